@@ -1,0 +1,120 @@
+// The catalogue source reader: what it accepts, and the faults that must stop the build.
+#include "HerbSource.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qorvanel::tools;
+
+namespace {
+
+QString record(const QString &name, const QString &usage = QStringLiteral("煎服，3～9g。"),
+               const QString &category = QStringLiteral("补虚药·补气药"))
+{
+    return QStringLiteral("中药名: %1\n拼音: rén shēn\n拉丁语: Ginseng Radix et Rhizoma\n别名: \n中药分类: %3\n"
+                          "药部: 五加科植物人参的干燥根和根茎。\n性状: 主根纺锤形。\n性味: 甘、微苦，微温。\n"
+                          "归经: 归脾、肺、心、肾经。\n功能: 大补元气。<br>复脉固脱。\n用法: %2\n禁忌: \n")
+        .arg(name, usage, category);
+}
+
+} // namespace
+
+class TestHerbSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readsRecords();
+    void refusals_data();
+    void refusals();
+
+private:
+    QString write(const QString &name, const QString &text);
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestHerbSource::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestHerbSource::write(const QString &name, const QString &text)
+{
+    QFile file(m_dir->filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+        return {};
+    }
+    return file.fileName();
+}
+
+void TestHerbSource::readsRecords()
+{
+    const QString first = write(QStringLiteral("a.txt"), QStringLiteral("# 补虚药\n") + record(QStringLiteral("人参")) +
+                                                             QStringLiteral("\n\n") + record(QStringLiteral("党参")));
+    const QString second =
+        write(QStringLiteral("b.txt"), record(QStringLiteral("黄芪")).replace(u'\n', QStringLiteral("\r\n")));
+    const auto records = readHerbSources({first, second});
+
+    QCOMPARE(records.size(), std::size_t(3));
+    QCOMPARE(records[0].field(Name), QStringLiteral("人参"));
+    QCOMPARE(records[0].line, 2);
+    QCOMPARE(records[1].field(Name), QStringLiteral("党参"));
+    QCOMPARE(records[1].line, 16);
+    QCOMPARE(records[2].field(Name), QStringLiteral("黄芪"));
+    QCOMPARE(records[2].field(Usage), QStringLiteral("煎服，3～9g。"));
+    QCOMPARE(records[0].field(Functions), QStringLiteral("大补元气。<br>复脉固脱。"));
+    QVERIFY(records[0].field(Aliases).isEmpty());
+    QVERIFY(records[0].field(Cautions).isEmpty());
+}
+
+void TestHerbSource::refusals_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    const QString good = record(QStringLiteral("人参"));
+    QTest::newRow("line without a key") << good + QStringLiteral("\n中药名: 党参\n拼音 dǎng shēn\n")
+                                        << QStringLiteral("a.txt:15: 党参: malformed line");
+    QTest::newRow("keys out of order") << QString(good).replace(
+                                              QStringLiteral("拼音: rén shēn\n拉丁语: Ginseng Radix et Rhizoma"),
+                                              QStringLiteral("拉丁语: Ginseng Radix et Rhizoma\n拼音: rén shēn"))
+                                       << QStringLiteral("a.txt:2: 人参: malformed line \"拉丁语");
+    QTest::newRow("record cut short") << QString(good).remove(QStringLiteral("禁忌: \n"))
+                                      << QStringLiteral("a.txt:11: 人参: the record ends before \"禁忌:\"");
+    QTest::newRow("extra line") << good.trimmed() + QStringLiteral("\n备注: 无\n")
+                                << QStringLiteral("a.txt:13: 人参: malformed line \"备注: 无\", expected a blank line");
+    QTest::newRow("character outside GBK")
+        << record(QStringLiteral("人参"), QStringLiteral("煎服 \U0001F33F"))
+        << QStringLiteral("a.txt:1: 人参: \"用法\" has a character that GBK cannot encode");
+    QTest::newRow("duplicate name") << good + QStringLiteral("\n") + good
+                                    << QStringLiteral("a.txt:14: 人参: duplicate herb, first defined at");
+    QTest::newRow("empty usage") << record(QStringLiteral("人参"), QString())
+                                 << QStringLiteral("a.txt:1: 人参: \"用法\" must not be empty");
+    QTest::newRow("empty name") << record(QString())
+                                << QStringLiteral("a.txt:1: (no name yet): \"中药名\" must not be empty");
+    QTest::newRow("unknown category") << record(QStringLiteral("人参"), QStringLiteral("煎服。"),
+                                                QStringLiteral("补益药·补气药"))
+                                      << QStringLiteral("a.txt:1: 人参: unknown category \"补益药·补气药\"");
+    QTest::newRow("text column too long") << QString(good).replace(QStringLiteral("主根纺锤形。"), QString(256, u'长'))
+                                          << QStringLiteral("a.txt:1: 人参: \"性状\" is longer than 255 characters");
+}
+
+void TestHerbSource::refusals()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const QString path = write(QStringLiteral("a.txt"), text);
+    try {
+        readHerbSources({path});
+        QFAIL("the source was accepted");
+    } catch (const SourceError &error) {
+        const QString what = QString::fromUtf8(error.what());
+        QVERIFY2(what.startsWith(m_dir->path() + u'/' + message), qPrintable(what));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestHerbSource)
+#include "tst_herbsource.moc"
