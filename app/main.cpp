@@ -1,11 +1,24 @@
-// Program entry.
-#include <QApplication>
+// Program entry: the application object, the look, the title and the one window.
+#include "Application.h"
+#include "Style.h"
+#include "Unit1.h"
 
-#include <cstdio>
+#include <QFont>
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    std::puts("Qorvanel: the catalogue window is not part of this build yet.");
-    return 0;
+    // The window's layout is in pixels at 96 DPI; both settings are needed, or fonts and rows grow.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_FONT_DPI", "96");
+
+    qorvanel::app::Application application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Qorvanel"));
+    // fontconfig does not know the Windows name of the Song face the layout asks for.
+    QFont::insertSubstitutions(QStringLiteral("SimSun"),
+                               {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
+    qorvanel::app::applyTabletLight(qorvanel::app::showPlainMessage);
+
+    qorvanel::ui::TForm1 form(qorvanel::ui::Environment::system());
+    form.show();
+    return QApplication::exec();
 }

@@ -1,0 +1,90 @@
+// The herb catalogue: the one connection on the temporary database copy and the one result set
+// that the grid shows, loaded by the listing and by the search. Fields are addressed by position.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QString>
+#include <QVariantList>
+
+namespace qorvanel::catalogue {
+
+// The twelve fields of a catalogue record, in their positions 0..11.
+enum Position {
+    Number,
+    Image,
+    Name,
+    Category,
+    Pinyin,
+    Aliases,
+    SourcePart,
+    NatureFlavour,
+    Meridians,
+    Functions,
+    Usage,
+    Cautions,
+    PositionCount
+};
+
+extern const QString ListingQuery;
+// The listing's columns where 中药名, 别名, the deciphered 功能 or 中药分类 is LIKE one pattern,
+// bound four times; the keyword never becomes statement text.
+extern const QString SearchQuery;
+QVariantList searchBindings(const QString &keyword);
+
+// The connection of the temporary copy. Like the original connection text, setting it does not
+// connect; the first loading opens it.
+class CatalogueConnection
+{
+public:
+    // The key deciphers 功能 for the search, through the SQL function Deciphered().
+    CatalogueConnection(QString connectionName, QByteArray decipherKey);
+    ~CatalogueConnection();
+    CatalogueConnection(const CatalogueConnection &) = delete;
+    CatalogueConnection &operator=(const CatalogueConnection &) = delete;
+
+    void setDatabasePath(const QString &path);
+    // Opens on first use. Throws std::runtime_error when the copy is missing or cannot be opened.
+    QSqlDatabase database();
+    void close();
+
+private:
+    QString m_name;
+    QString m_path;
+    QByteArray m_key;
+};
+
+// The result set: fetched to its end after every loading, so rowCount() is the exact count.
+// Text columns are edited in place and written back by 编号; memo columns show a placeholder.
+class CatalogueModel : public QSqlQueryModel
+{
+    Q_OBJECT
+
+public:
+    explicit CatalogueModel(CatalogueConnection &connection, QObject *parent = nullptr);
+
+    // Replaces the result set. Throws std::runtime_error with the database's message on failure,
+    // leaving the model empty and closed.
+    void load(const QString &statement, const QVariantList &bindings = {});
+    [[nodiscard]] bool isOpen() const { return m_open; }
+
+    // The field at a position of a row as text; a null reads as empty text.
+    [[nodiscard]] QString fieldText(int row, int position) const;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A failed write is reported through failed() rather than thrown: the caller is the grid's editor.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    void failed(const QString &text);
+
+private:
+    void writeCell(const QModelIndex &index, const QString &value);
+
+    CatalogueConnection &m_connection;
+    bool m_open = false;
+    QHash<quint64, QVariant> m_edits; // edited cells of the current result set, by row and column
+};
+
+} // namespace qorvanel::catalogue

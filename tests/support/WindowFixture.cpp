@@ -1,0 +1,118 @@
+#include "WindowFixture.h"
+
+#include "BuildSettings.h"
+#include "CatalogueWriter.h"
+#include "res.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+namespace qorvanel::testsupport {
+
+void prepareApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Qorvanel"));
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("AR PL UMing CN")});
+}
+
+WindowFixture::WindowFixture()
+    : programFolder(m_root.filePath(QStringLiteral("program folder")) + u'/'),
+      tempFolder(m_root.filePath(QStringLiteral("runtime")) + u'/'),
+      userDataFolder(m_root.filePath(QStringLiteral("data/Qorvanel")) + u'/')
+{
+    QDir().mkpath(programFolder);
+    QDir().mkpath(tempFolder);
+}
+
+ui::Environment WindowFixture::environment()
+{
+    return {programFolder, tempFolder, userDataFolder, [this](const QString &text) { messages << text; }};
+}
+
+ui::TForm1 &WindowFixture::start()
+{
+    m_window = std::make_unique<ui::TForm1>(environment());
+    return *m_window;
+}
+
+void WindowFixture::close()
+{
+    m_window->close();
+}
+
+QTableView *WindowFixture::grid() const
+{
+    return control<QTableView>("DBGrid1");
+}
+
+QString WindowFixture::statusText() const
+{
+    return control<QLabel>("StatusBar1Panel0")->text();
+}
+
+QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement)
+{
+    QVariant result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture side"));
+        db.setDatabaseName(fixture.tempFolder + QStringLiteral("_yj.dll"));
+        if (db.open()) {
+            QSqlQuery query(statement, db);
+            result = query.next() ? query.value(0) : QVariant();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture side"));
+    return result;
+}
+
+void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(fixture.tempFolder + QStringLiteral("_yj.dll"));
+        db.open();
+        QSqlQuery(QStringLiteral("DELETE FROM db"), db).exec();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO db (编号, 图像, 中药名, 中药分类, 拼音, 别名, 功能, 用法) "
+                                      "VALUES (?, ?, ?, ?, 'pīn yīn', ?, ?, ?)"));
+        const auto stored = [](const QString &text) {
+            return text.isEmpty() ? QVariant()
+                                  : QVariant(QString::fromLatin1(tools::encipherHexText(text, settings::DecipherKey)));
+        };
+        const auto orNull = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+        for (qsizetype i = 0; i < herbs.size(); ++i) {
+            const FixtureHerb &herb = herbs[i];
+            insert.addBindValue(static_cast<int>(i) + 1);
+            insert.addBindValue(QString::number(i + 2));
+            insert.addBindValue(herb.name);
+            insert.addBindValue(orNull(herb.category));
+            insert.addBindValue(orNull(herb.aliases));
+            insert.addBindValue(stored(herb.functions));
+            insert.addBindValue(stored(QStringLiteral("煎服，3～9g。")));
+            insert.exec();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    QTest::mouseClick(fixture.control<QPushButton>("Button_Refresh"), Qt::LeftButton);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray packagedDatabase()
+{
+    return app::resourceBytes(QStringLiteral("_"), QStringLiteral("MDB")).toByteArray();
+}
+
+} // namespace qorvanel::testsupport

@@ -1,0 +1,69 @@
+// A window started in folders of its own (program, temporary, user data) with the messages it
+// shows collected instead of shown, for the widget tests.
+#pragma once
+
+#include "Unit1.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QTableView;
+
+namespace qorvanel::testsupport {
+
+// Application-wide settings the program makes in main(): its name and the Song face.
+void prepareApplication();
+
+class WindowFixture
+{
+    QTemporaryDir m_root; // first: the folders below are made inside it
+
+public:
+    WindowFixture();
+
+    [[nodiscard]] ui::Environment environment();
+    ui::TForm1 &start(); // a window on environment()
+    void close();        // closes the window as its close button does
+
+    [[nodiscard]] QString path(const QString &relative) const { return m_root.filePath(relative); }
+    [[nodiscard]] ui::TForm1 &window() const { return *m_window; }
+    [[nodiscard]] QTableView *grid() const;
+    [[nodiscard]] QString statusText() const;
+    template <typename T> [[nodiscard]] T *control(const char *name) const
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QString programFolder;
+    QString tempFolder;
+    QString userDataFolder;
+    QStringList messages;
+
+private:
+    std::unique_ptr<ui::TForm1> m_window;
+};
+
+// A herb for a small fixture catalogue; 功能 is given readable and stored enciphered.
+struct FixtureHerb
+{
+    QString name;
+    QString category;
+    QString aliases;
+    QString functions;
+};
+
+// Replaces the window's temporary copy's rows with these herbs (编号 from 1, 图像 from 2), then
+// presses 刷新.
+void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs);
+
+// Runs one statement on the window's temporary copy through a connection of its own; the first
+// column of the first row, if any.
+QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement);
+
+// The packaged database as the executable carries it.
+QByteArray packagedDatabase();
+QByteArray readFile(const QString &path);
+
+} // namespace qorvanel::testsupport

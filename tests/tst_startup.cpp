@@ -1,0 +1,227 @@
+// Start-up and shutdown in folders of the test's own: the temporary copy, the pictures, the lock,
+// and every way start-up can fail.
+#include "Unit1.h"
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace qorvanel;
+using testsupport::WindowFixture;
+
+namespace {
+
+int rowsIn(const QString &database)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        db.setDatabaseName(database);
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT count(*) FROM db"), db);
+            count = query.next() ? query.value(0).toInt() : -1;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return count;
+}
+
+QStringList pictureNames(int rows)
+{
+    QStringList names;
+    for (int n = 2; n <= rows + 1; ++n) {
+        names << QStringLiteral("pic%1.jpg").arg(n);
+    }
+    names.sort();
+    return names;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// A wheel event as the grid's viewport receives it; true when something took it.
+bool wheelAccepted(QTableView *grid, int delta)
+{
+    QWheelEvent wheel(QPointF(20, 20), grid->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(grid->viewport(), &wheel);
+    return wheel.isAccepted();
+}
+
+// A folder that can never be created, even by root: it would lie inside a regular file.
+QString impossibleFolder(WindowFixture &fixture)
+{
+    QFile blocker(fixture.path(QStringLiteral("plain file")));
+    blocker.open(QIODevice::WriteOnly);
+    return blocker.fileName() + QStringLiteral("/folder/");
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::prepareApplication(); }
+    void normalStartAndClose();
+    void staleCopyReplaced();
+    void presentPictureFolderIsLeftAlone();
+    void leftoverStagingFolderIsRemoved();
+    void unwritableProgramFolderUsesUserData();
+    void unwritableTemporaryFolder();
+    void secondCopyLeavesFirstUndisturbed();
+    void lockOfDeadCopyIsTakenOver();
+};
+
+void TestStartup::normalStartAndClose()
+{
+    WindowFixture fixture;
+    ui::TForm1 &window = fixture.start();
+    const QString copy = fixture.tempFolder + QStringLiteral("_yj.dll");
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Qorvanel1.02.20160122"));
+    QVERIFY(fixture.messages.isEmpty());
+    QCOMPARE(testsupport::readFile(copy), testsupport::packagedDatabase());
+    const int rows = rowsIn(copy);
+    QVERIFY(rows > 0);
+    QCOMPARE(fixture.statusText(), QStringLiteral("共%1条信息").arg(rows));
+    QCOMPARE(fixture.grid()->model()->rowCount(), rows);
+    QCOMPARE(filesIn(fixture.programFolder), QStringList{QStringLiteral("Images")});
+    QCOMPARE(filesIn(fixture.programFolder + QStringLiteral("Images")), pictureNames(rows));
+    QCOMPARE(window.pictureFolder(), fixture.programFolder + QStringLiteral("Images"));
+
+    fixture.close();
+    QVERIFY(!QFile::exists(copy));
+    QCOMPARE(filesIn(fixture.tempFolder), QStringList());
+}
+
+void TestStartup::staleCopyReplaced()
+{
+    WindowFixture fixture;
+    const QString copy = fixture.tempFolder + QStringLiteral("_yj.dll");
+    QFile stale(copy);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("left behind by a run that did not end normally");
+    stale.close();
+
+    fixture.start();
+    QVERIFY(fixture.messages.isEmpty());
+    QCOMPARE(testsupport::readFile(copy), testsupport::packagedDatabase());
+}
+
+void TestStartup::presentPictureFolderIsLeftAlone()
+{
+    WindowFixture fixture;
+    QVERIFY(QDir().mkpath(fixture.programFolder + QStringLiteral("Images")));
+    fixture.start();
+    QCOMPARE(filesIn(fixture.programFolder), QStringList{QStringLiteral("Images")});
+    QCOMPARE(filesIn(fixture.programFolder + QStringLiteral("Images")), QStringList());
+    QVERIFY(!QFileInfo::exists(fixture.userDataFolder));
+}
+
+void TestStartup::leftoverStagingFolderIsRemoved()
+{
+    WindowFixture fixture;
+    const QString staging = fixture.programFolder + QStringLiteral(".Images.partial");
+    QVERIFY(QDir().mkpath(staging));
+    QFile half(staging + QStringLiteral("/pic2.jpg"));
+    QVERIFY(half.open(QIODevice::WriteOnly));
+    half.write("half a picture");
+    half.close();
+
+    fixture.start();
+    QCOMPARE(filesIn(fixture.programFolder), QStringList{QStringLiteral("Images")});
+    QCOMPARE(filesIn(fixture.programFolder + QStringLiteral("Images")),
+             pictureNames(fixture.grid()->model()->rowCount()));
+}
+
+void TestStartup::unwritableProgramFolderUsesUserData()
+{
+    WindowFixture fixture;
+    fixture.programFolder = impossibleFolder(fixture);
+    ui::TForm1 &window = fixture.start();
+
+    QVERIFY(fixture.messages.isEmpty());
+    QCOMPARE(window.pictureFolder(), fixture.userDataFolder + QStringLiteral("Images"));
+    QCOMPARE(filesIn(window.pictureFolder()), pictureNames(fixture.grid()->model()->rowCount()));
+}
+
+void TestStartup::unwritableTemporaryFolder()
+{
+    WindowFixture fixture;
+    fixture.tempFolder = impossibleFolder(fixture);
+    fixture.start();
+
+    QCOMPARE(fixture.messages, QStringList{ui::StartupErrorMessage});
+    QCOMPARE(fixture.grid()->model()->rowCount(), 0);
+    QCOMPARE(fixture.statusText(), QString());
+    QCOMPARE(filesIn(fixture.programFolder), QStringList()); // the deployment was skipped too
+    QVERIFY(!wheelAccepted(fixture.grid(), -120));           // the toolkit's own wheel, nothing to scroll
+    fixture.close();
+    QCOMPARE(fixture.messages.size(), 1);
+}
+
+void TestStartup::secondCopyLeavesFirstUndisturbed()
+{
+    WindowFixture first;
+    first.start();
+    const QString copy = first.tempFolder + QStringLiteral("_yj.dll");
+    const int rows = first.grid()->model()->rowCount();
+
+    WindowFixture second;
+    second.tempFolder = first.tempFolder;
+    second.start();
+    QCOMPARE(second.messages, QStringList{ui::StartupErrorMessage});
+    QCOMPARE(second.grid()->model()->rowCount(), 0);
+    second.close();
+
+    QCOMPARE(testsupport::readFile(copy), testsupport::packagedDatabase());
+    QTest::mouseClick(first.control<QPushButton>("Button_Refresh"), Qt::LeftButton);
+    QVERIFY(first.messages.isEmpty());
+    QCOMPARE(first.grid()->model()->rowCount(), rows);
+    first.close();
+    QVERIFY(!QFile::exists(copy));
+}
+
+void TestStartup::lockOfDeadCopyIsTakenOver()
+{
+    WindowFixture fixture;
+    const QString lockPath = fixture.tempFolder + QStringLiteral("_yj.dll.lock");
+    // A lock file exactly as a copy writes it, but naming a process that has ended.
+    QByteArray content;
+    {
+        QLockFile lock(lockPath);
+        QVERIFY(lock.tryLock());
+        content = testsupport::readFile(lockPath);
+    }
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    content.replace(0, content.indexOf('\n'), QByteArray::number(endedPid));
+    QFile stale(lockPath);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write(content);
+    stale.close();
+
+    fixture.start();
+    QVERIFY2(fixture.messages.isEmpty(), content.constData());
+    QVERIFY(fixture.grid()->model()->rowCount() > 0);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,414 @@
+#include "Unit1.h"
+
+#include "Application.h"
+#include "BuildSettings.h"
+#include "Deployment.h"
+#include "HerbDescription.h"
+#include "res.h"
+#include "ui_Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <stdexcept>
+
+namespace qorvanel::ui {
+
+const QString StartupErrorMessage = QStringLiteral("程序发生未知错误,请联系客服！");
+
+namespace {
+
+const QString DatabaseFileName = QStringLiteral("_yj.dll");
+const QString PictureFolderName = QStringLiteral("Images");
+constexpr int ColumnWidth = 100;
+
+QFont songFont(int pixelSize)
+{
+    QFont font(QStringLiteral("SimSun"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// The grid's record indicator: a narrow column that marks the current row with ▶.
+class RecordIndicator : public QHeaderView
+{
+public:
+    explicit RecordIndicator(QTableView *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setFixedWidth(14);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        if (m_grid->currentIndex().isValid() && m_grid->currentIndex().row() == logicalIndex) {
+            painter->drawText(rect, Qt::AlignCenter, QStringLiteral("▶"));
+        }
+    }
+
+private:
+    QTableView *m_grid;
+};
+
+} // namespace
+
+Environment Environment::system()
+{
+    return {QCoreApplication::applicationDirPath() + u'/', app::TempFolder(),
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/', app::showPlainMessage};
+}
+
+TForm1::TForm1(Environment environment, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_environment(std::move(environment)),
+      m_lock(m_environment.tempFolder + DatabaseFileName + QStringLiteral(".lock"))
+      // Named per window: Qt SQL connections are process-wide, and tests run several windows.
+      ,
+      m_connection(QStringLiteral("ADOConnection1-%1").arg(reinterpret_cast<quintptr>(this), 0, 16),
+                   QByteArray(settings::DecipherKey)),
+      m_model(std::make_unique<catalogue::CatalogueModel>(m_connection)), m_statusText(new QLabel(this))
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(619, 627);
+    setWindowIcon([] {
+        QIcon icon;
+        icon.addFile(QStringLiteral(":/ui/icon32.png"));
+        icon.addFile(QStringLiteral(":/ui/icon48.png"));
+        return icon;
+    }());
+    m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/ui/banner.png")));
+    m_ui->Image1->setCursor(Qt::PointingHandCursor);
+    m_ui->Label3->setText(QStringLiteral("官方网站：Mendrava ") +
+                          QUrl(QString::fromLatin1(settings::HomePageUrl)).host());
+    m_ui->Button_PaiLie->hide();
+
+    // The status bar keeps the desktop's own font; panel 1 is never written.
+    m_ui->StatusBar1->setFont(QApplication::font());
+    m_statusText->setObjectName(QStringLiteral("StatusBar1Panel0"));
+    m_statusText->setFixedWidth(300);
+    auto *panel1 = new QLabel(this);
+    panel1->setObjectName(QStringLiteral("StatusBar1Panel1"));
+    panel1->setFixedWidth(150);
+    m_ui->StatusBar1->addWidget(m_statusText);
+    m_ui->StatusBar1->addWidget(panel1);
+
+    auto *grid = m_ui->DBGrid1;
+    grid->setVerticalHeader(new RecordIndicator(grid));
+    grid->horizontalHeader()->setFont(songFont(13));
+    grid->setModel(m_model.get());
+    connect(m_model.get(), &catalogue::CatalogueModel::failed, this,
+            [this](const QString &text) { m_environment.message(text); });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid->verticalHeader()->viewport(),
+            qOverload<>(&QWidget::update));
+
+    const auto bind = [this](QPushButton *button, void (TForm1::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    bind(m_ui->Button_Refresh, &TForm1::Button_RefreshClick);
+    bind(m_ui->Button_PaiLie, &TForm1::Button_PaiLieClick);
+    bind(m_ui->Button_Search, &TForm1::Button_SearchClick);
+    bind(m_ui->Button_Copy, &TForm1::Button_CopyClick);
+    bind(m_ui->Button_Web, &TForm1::Button_WebClick);
+    bind(m_ui->Button_Updata, &TForm1::Button_UpdataClick);
+    bind(m_ui->Button_Close, &TForm1::Button_CloseClick);
+    // clicked() comes only for a left button released over the cell it was pressed on.
+    connect(grid, &QTableView::clicked, this, [this] { guarded([this] { DBGrid1CellClick(); }); });
+    for (QWidget *watched : {static_cast<QWidget *>(m_ui->searchkeyword), static_cast<QWidget *>(m_ui->Image1),
+                             static_cast<QWidget *>(m_ui->Label3)}) {
+        watched->installEventFilter(this);
+    }
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormClose();
+}
+
+QString TForm1::temporaryDatabasePath() const
+{
+    return m_environment.tempFolder + DatabaseFileName;
+}
+
+QString TForm1::pictureFolder() const
+{
+    const QString inProgramFolder = m_environment.programFolder + PictureFolderName;
+    return QFileInfo(inProgramFolder).isDir() ? inProgramFolder : m_environment.userDataFolder + PictureFolderName;
+}
+
+template <typename Handler> void TForm1::guarded(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        m_environment.message(app::currentFailureText());
+    }
+}
+
+void TForm1::FormCreate()
+{
+    try {
+        setWindowTitle(windowTitle() + m_ui->Edit_SoftVer->text());
+        // The copy is ours only while we hold its lock: a second running copy must not delete or
+        // replace the file the first one works on. A lock left by a copy that died is taken over.
+        m_lock.setStaleLockTime(0);
+        if (!m_lock.tryLock()) {
+            throw std::runtime_error("the temporary database is in use");
+        }
+        QFile::remove(temporaryDatabasePath());
+        app::SaveResourceToFile(QStringLiteral("_"), QStringLiteral("mdb"), temporaryDatabasePath());
+        deployPictures();
+        m_connection.setDatabasePath(temporaryDatabasePath());
+        Button_RefreshClick();
+        m_ui->DBGrid1->viewport()->installEventFilter(this);
+    } catch (...) {
+        m_environment.message(StartupErrorMessage);
+    }
+}
+
+void TForm1::deployPictures()
+{
+    if (QFileInfo(pictureFolder()).isDir()) {
+        return;
+    }
+    app::DeployFolderArchive(PictureFolderName, m_environment.programFolder);
+    // A program folder that cannot hold the pictures would leave them missing for good.
+    if (!QFileInfo(pictureFolder()).isDir() && QDir().mkpath(m_environment.userDataFolder)) {
+        app::DeployFolderArchive(PictureFolderName, m_environment.userDataFolder);
+    }
+}
+
+void TForm1::FormClose()
+{
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    m_model->clear();
+    m_connection.close();
+    if (m_lock.isLocked()) {
+        QFile::remove(temporaryDatabasePath());
+        m_lock.unlock();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::Button_RefreshClick()
+{
+    m_model->load(catalogue::ListingQuery);
+    makeFirstRowCurrent();
+    Button_PaiLieClick();
+    m_statusText->setText(QStringLiteral("共%1条信息").arg(m_model->rowCount()));
+}
+
+void TForm1::Button_PaiLieClick()
+{
+    auto *grid = m_ui->DBGrid1;
+    grid->setColumnHidden(catalogue::Number, true);
+    grid->setColumnHidden(catalogue::Image, true);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        grid->setColumnWidth(column, ColumnWidth);
+    }
+}
+
+void TForm1::makeFirstRowCurrent()
+{
+    if (m_model->rowCount() > 0) {
+        m_ui->DBGrid1->setCurrentIndex(m_model->index(0, catalogue::Name));
+    }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->DBGrid1->viewport() && event->type() == QEvent::Wheel) {
+        return GridWheelWndProc(static_cast<QWheelEvent *>(event));
+    }
+    const auto leftRelease = [event] {
+        return event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    };
+    if (watched == m_ui->searchkeyword) {
+        // Qt gives the focus on the press, before the click's release empties the box.
+        if (event->type() == QEvent::FocusIn) {
+            searchkeywordEnter();
+        } else if (leftRelease()) {
+            searchkeywordClick();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            searchkeywordDblClick();
+        }
+    } else if (watched == m_ui->Image1 && leftRelease()) {
+        Image1Click();
+    } else if (watched == m_ui->Label3 && leftRelease()) {
+        Label3Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // Return reaches the window only when the control with the focus does not use it itself.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
+            button->click(); // as on the desktop: Enter presses the button that has the focus
+            return;
+        }
+        if (m_searchIsDefault) {
+            m_ui->Button_Search->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TForm1::GridWheelWndProc(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (delta.y() == 0 && delta.x() != 0) {
+        return false; // the horizontal wheel keeps the grid's own scrolling
+    }
+    guarded([&] {
+        if (!m_model->isOpen()) {
+            throw std::runtime_error("数据集没有打开，无法移动记录");
+        }
+        auto *grid = m_ui->DBGrid1;
+        const QModelIndex current = grid->currentIndex();
+        if (!current.isValid()) {
+            return;
+        }
+        // Towards the user (below zero) is the next record; zero and above the previous one.
+        const int row = current.row() + (delta.y() < 0 ? 1 : -1);
+        if (row >= 0 && row < m_model->rowCount()) {
+            grid->setCurrentIndex(m_model->index(row, current.column()));
+        }
+    });
+    return true;
+}
+
+void TForm1::Button_SearchClick()
+{
+    const QString keyword = m_ui->searchkeyword->text();
+    if (keyword.isEmpty()) {
+        m_environment.message(QStringLiteral("请输入搜索关键词！"));
+        return;
+    }
+    m_model->load(catalogue::SearchQuery, catalogue::searchBindings(keyword));
+    m_statusText->setText(QStringLiteral("关于") + keyword + QStringLiteral("的信息,共搜索到") +
+                          QString::number(m_model->rowCount()) + QStringLiteral("条"));
+    if (m_model->rowCount() == 0) {
+        m_environment.message(QStringLiteral("对不起没有找到相关信息！请重新输入关键词"));
+        m_model->load(catalogue::ListingQuery);
+    }
+    makeFirstRowCurrent();
+    Button_PaiLieClick();
+}
+
+void TForm1::DBGrid1CellClick()
+{
+    const int row = m_ui->DBGrid1->currentIndex().row();
+    RecordFields fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i] = m_model->fieldText(row, static_cast<int>(i) + 1);
+    }
+    const QString path = pictureFolder() + QStringLiteral("/pic") + fields[0] + QStringLiteral(".jpg");
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(false); // the reader is chosen by the extension
+    const QImage picture = reader.read();
+
+    // Even without its picture the clicked herb's own description is shown, so that the text
+    // and Copy never speak of the previous herb.
+    m_ui->RichEdit1->setPlainText(describeHerb(fields));
+    if (picture.isNull()) {
+        m_ui->Image2->clear();
+        throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
+                                     .arg(QDir::toNativeSeparators(path), reader.errorString())
+                                     .toStdString());
+    }
+    m_ui->Image2->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TForm1::Button_CopyClick()
+{
+    QTextEdit *description = m_ui->RichEdit1;
+    if (description->toPlainText().isEmpty()) {
+        m_environment.message(QStringLiteral("请选择一条信息再复制！"));
+        return;
+    }
+    description->selectAll();
+    description->copy();
+    m_environment.message(QStringLiteral("该信息已经拷贝到剪切板."));
+}
+
+void TForm1::openLink(const char *setting)
+{
+    // Plain concatenation, as the maker's pages expect; the browser's answer is not examined.
+    QDesktopServices::openUrl(
+        QUrl(QString::fromLatin1(setting) + QStringLiteral("/?v=Tavrilon") + m_ui->Edit_SoftVer->text()));
+}
+
+void TForm1::Button_WebClick()
+{
+    openLink(settings::HomePageUrl);
+}
+
+void TForm1::Image1Click()
+{
+    openLink(settings::HomePageUrl);
+}
+
+void TForm1::Label3Click()
+{
+    openLink(settings::HomePageUrl);
+}
+
+void TForm1::Button_UpdataClick()
+{
+    openLink(settings::UpdatePageUrl);
+}
+
+void TForm1::Button_CloseClick()
+{
+    close();
+}
+
+void TForm1::searchkeywordClick()
+{
+    m_ui->searchkeyword->clear();
+}
+
+void TForm1::searchkeywordDblClick()
+{
+    m_ui->searchkeyword->clear();
+}
+
+void TForm1::searchkeywordEnter()
+{
+    m_searchIsDefault = true;
+}
+
+} // namespace qorvanel::ui

@@ -1,0 +1,85 @@
+// The main window TForm1: the catalogue page with the grid, the detail view and the search, the
+// About page, and the handlers that bracket the program's life (FormCreate, FormClose).
+#pragma once
+
+#include "Catalogue.h"
+#include "MessageBox.h"
+
+#include <QLabel>
+#include <QLockFile>
+#include <QWidget>
+
+#include <memory>
+
+class QWheelEvent;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace qorvanel::ui {
+
+// Where the window finds and puts things, and how it tells the user. Tests pass their own.
+struct Environment
+{
+    QString programFolder;  // ends in "/"
+    QString tempFolder;     // ends in "/"
+    QString userDataFolder; // ends in "/": takes the pictures when the program folder cannot
+    app::MessageSink message = app::showPlainMessage;
+
+    static Environment system();
+};
+
+extern const QString StartupErrorMessage;
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(Environment environment, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    [[nodiscard]] QString temporaryDatabasePath() const;
+    [[nodiscard]] QString pictureFolder() const;
+
+    void Button_RefreshClick();
+    void Button_PaiLieClick();
+    void Button_SearchClick();
+    void DBGrid1CellClick();
+    void Button_CopyClick();
+    void Button_WebClick();
+    void Image1Click();
+    void Label3Click();
+    void Button_UpdataClick();
+    void Button_CloseClick();
+    void searchkeywordClick();
+    void searchkeywordDblClick();
+    void searchkeywordEnter();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    bool GridWheelWndProc(QWheelEvent *event);
+    void deployPictures();
+    void makeFirstRowCurrent();
+    void openLink(const char *setting);
+    // Runs a handler; a failure becomes the default error report and the window goes on.
+    template <typename Handler> void guarded(Handler &&handler);
+
+    std::unique_ptr<Ui::TForm1> m_ui;
+    Environment m_environment;
+    QLockFile m_lock;
+    catalogue::CatalogueConnection m_connection;
+    std::unique_ptr<catalogue::CatalogueModel> m_model; // after the connection: its query goes first
+    QLabel *m_statusText;
+    bool m_searchIsDefault = false; // set when the search box first has the focus, never cleared
+    bool m_closed = false;
+};
+
+} // namespace qorvanel::ui
