@@ -121,7 +121,8 @@ void TestLayout::controls_data()
     row("Label1", "GroupBox2", {40, 56, 169, 13}, QStringLiteral("软件名称：Qorvanel"));
     row("Label2", "GroupBox2", {40, 80, 65, 13}, QStringLiteral("软件版本："));
     row("Edit_SoftVer", "GroupBox2", {108, 76, 121, 21}, QStringLiteral("1.02.20160122"));
-    row("Label3", "GroupBox2", {40, 104, 208, 13}, QStringLiteral("官方网站：Mendrava www.mendrava.example"));
+    // Its width follows its text, whose host is a build setting.
+    row("Label3", "GroupBox2", {40, 104, -1, 13}, QStringLiteral("官方网站：Mendrava www.mendrava.example"));
     row("Memo1", "GroupBox2", {40, 144, 457, 161},
         QStringLiteral("当前版本更新说明:\n1.修正了兼容win10系统的问题\n2.重新优化了程序皮肤\n"));
 }
@@ -136,6 +137,9 @@ void TestLayout::controls()
     auto *widget = m_fixture->control<QWidget>(QTest::currentDataTag());
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->parentWidget()->objectName(), parentName);
+    if (geometry.width() < 0) {
+        geometry.setWidth(widget->sizeHint().width());
+    }
     QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(textOf(widget), text);
     QCOMPARE(!widget->isHidden(), visible);

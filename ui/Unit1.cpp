@@ -96,8 +96,13 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     }());
     m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/ui/banner.png")));
     m_ui->Image1->setCursor(Qt::PointingHandCursor);
+    // The layout is in pixels: the Song face at 13 px, the grid's cells at 16 px.
+    setFont(songFont(13));
+    m_ui->DBGrid1->setFont(songFont(16));
+    m_ui->RichEdit1->setFont(songFont(13));
     m_ui->Label3->setText(QStringLiteral("官方网站：Mendrava ") +
                           QUrl(QString::fromLatin1(settings::HomePageUrl)).host());
+    m_ui->Label3->adjustSize(); // labels size themselves to their text, and the host is a build setting
     m_ui->Button_PaiLie->hide();
 
     // The status bar keeps the desktop's own font; panel 1 is never written.
