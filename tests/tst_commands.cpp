@@ -49,7 +49,6 @@ private slots:
     void closeButton();
 
 private:
-    void clickRow(int row);
     std::unique_ptr<WindowFixture> m_fixture;
     LinkRecorder m_links;
 };
@@ -75,13 +74,6 @@ void TestCommands::init()
     QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window()));
 }
 
-void TestCommands::clickRow(int row)
-{
-    QTableView *grid = m_fixture->grid();
-    const QModelIndex index = grid->model()->index(row, 3);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
-}
-
 void TestCommands::copyBeforeAnyClick()
 {
     QTest::mouseClick(m_fixture->control<QPushButton>("Button_Copy"), Qt::LeftButton);
@@ -91,7 +83,7 @@ void TestCommands::copyBeforeAnyClick()
 
 void TestCommands::copyAfterClick()
 {
-    clickRow(2);
+    m_fixture->clickRow(2);
     auto *description = m_fixture->control<QTextEdit>("RichEdit1");
     const QString shown = description->toPlainText();
     QVERIFY(!shown.isEmpty());

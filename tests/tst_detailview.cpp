@@ -8,7 +8,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
-#include <QWheelEvent>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
@@ -28,7 +27,7 @@ private slots:
     void missingPicture();
 
 private:
-    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton);
+    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) { m_fixture->clickRow(row, button); }
     [[nodiscard]] QString description() const { return m_fixture->control<QTextEdit>("RichEdit1")->toPlainText(); }
     [[nodiscard]] QImage picture() const { return m_fixture->control<QLabel>("Image2")->pixmap().toImage(); }
     std::unique_ptr<WindowFixture> m_fixture;
@@ -40,14 +39,6 @@ void TestDetailView::init()
     m_fixture->start();
     m_fixture->window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window()));
-}
-
-void TestDetailView::clickRow(int row, Qt::MouseButton button)
-{
-    QTableView *grid = m_fixture->grid();
-    const QModelIndex index = grid->model()->index(row, 2);
-    grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), button, Qt::NoModifier, grid->visualRect(index).center());
 }
 
 void TestDetailView::clickShowsPictureAndText()
@@ -95,10 +86,7 @@ void TestDetailView::movingWithoutClickChangesNothing()
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(grid->currentIndex().row(), 4);
-    const QPointF at(40, 40);
-    QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(grid->viewport(), &wheel);
+    testsupport::turnWheel(grid, QPoint(0, -120));
     QCOMPARE(grid->currentIndex().row(), 5);
     QTest::mouseClick(m_fixture->control<QPushButton>("Button_Refresh"), Qt::LeftButton);
 

@@ -48,6 +48,7 @@ class TestPackagedData : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void packagedFigures();
     void tableShape();
     void rowInvariants();
     void encipheredColumnsDecipherToSource();
@@ -75,6 +76,26 @@ void TestPackagedData::initTestCase()
 void TestPackagedData::cleanupTestCase()
 {
     m_db.close();
+}
+
+void TestPackagedData::packagedFigures()
+{
+    // The catalogue as shipped: 574 herbs, pictures pic2.jpg to pic575.jpg.
+    QCOMPARE(m_sources.size(), std::size_t(574));
+    QSqlQuery figures(QStringLiteral("SELECT count(*), min(编号), max(编号), min(CAST(图像 AS INTEGER)), "
+                                     "max(CAST(图像 AS INTEGER)), count(DISTINCT 图像) FROM db"),
+                      m_db);
+    QVERIFY(figures.next());
+    const QList<int> expected = {574, 1, 574, 2, 575, 574};
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(figures.value(i).toInt(), expected[i]);
+    }
+    QSqlQuery categories(
+        QStringLiteral("SELECT count(DISTINCT substr(中药分类 || '·', 1, instr(中药分类 || '·', '·') - 1)) "
+                       "FROM db"),
+        m_db);
+    QVERIFY(categories.next());
+    QCOMPARE(categories.value(0).toInt(), 21);
 }
 
 void TestPackagedData::tableShape()
@@ -192,6 +213,7 @@ void TestPackagedData::archiveEntries()
         expected << QStringLiteral("Images/pic%1.jpg").arg(n);
     }
     QCOMPARE(names, expected);
+    QCOMPARE(names.size(), 574);
 }
 
 void TestPackagedData::archiveAcceptedBy7Zip()

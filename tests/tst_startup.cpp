@@ -8,31 +8,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
-#include <QWheelEvent>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
 
 namespace {
-
-int rowsIn(const QString &database)
-{
-    int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
-        db.setDatabaseName(database);
-        if (db.open()) {
-            QSqlQuery query(QStringLiteral("SELECT count(*) FROM db"), db);
-            count = query.next() ? query.value(0).toInt() : -1;
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("count"));
-    return count;
-}
 
 QStringList pictureNames(int rows)
 {
@@ -49,15 +31,6 @@ QStringList filesIn(const QString &folder)
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
     return names;
-}
-
-// A wheel event as the grid's viewport receives it; true when something took it.
-bool wheelAccepted(QTableView *grid, int delta)
-{
-    QWheelEvent wheel(QPointF(20, 20), grid->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(grid->viewport(), &wheel);
-    return wheel.isAccepted();
 }
 
 // A folder that can never be created, even by root: it would lie inside a regular file.
@@ -95,7 +68,7 @@ void TestStartup::normalStartAndClose()
     QCOMPARE(window.windowTitle(), QStringLiteral("Qorvanel1.02.20160122"));
     QVERIFY(fixture.messages.isEmpty());
     QCOMPARE(testsupport::readFile(copy), testsupport::packagedDatabase());
-    const int rows = rowsIn(copy);
+    const int rows = testsupport::onTemporaryCopy(fixture, QStringLiteral("SELECT count(*) FROM db")).toInt();
     QVERIFY(rows > 0);
     QCOMPARE(fixture.statusText(), QStringLiteral("共%1条信息").arg(rows));
     QCOMPARE(fixture.grid()->model()->rowCount(), rows);
@@ -168,8 +141,8 @@ void TestStartup::unwritableTemporaryFolder()
     QCOMPARE(fixture.messages, QStringList{ui::StartupErrorMessage});
     QCOMPARE(fixture.grid()->model()->rowCount(), 0);
     QCOMPARE(fixture.statusText(), QString());
-    QCOMPARE(filesIn(fixture.programFolder), QStringList()); // the deployment was skipped too
-    QVERIFY(!wheelAccepted(fixture.grid(), -120));           // the toolkit's own wheel, nothing to scroll
+    QCOMPARE(filesIn(fixture.programFolder), QStringList());           // the deployment was skipped too
+    QVERIFY(!testsupport::turnWheel(fixture.grid(), QPoint(0, -120))); // the toolkit's own wheel, nothing to scroll
     fixture.close();
     QCOMPARE(fixture.messages.size(), 1);
 }

@@ -5,22 +5,11 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QWheelEvent>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
 
-namespace {
-
-void turnWheel(QTableView *grid, QPoint delta)
-{
-    const QPointF at(50, 50);
-    QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(grid->viewport(), &wheel);
-}
-
-} // namespace
+using testsupport::turnWheel;
 
 class TestWheel : public QObject
 {

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace qorvanel::testsupport {
 
@@ -51,6 +52,23 @@ void WindowFixture::close()
 QTableView *WindowFixture::grid() const
 {
     return control<QTableView>("DBGrid1");
+}
+
+void WindowFixture::clickRow(int row, Qt::MouseButton button) const
+{
+    QTableView *table = grid();
+    const QModelIndex index = table->model()->index(row, 2);
+    table->scrollTo(index);
+    QTest::mouseClick(table->viewport(), button, Qt::NoModifier, table->visualRect(index).center());
+}
+
+bool turnWheel(QTableView *grid, QPoint delta)
+{
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(grid->viewport(), &wheel);
+    return wheel.isAccepted();
 }
 
 QString WindowFixture::statusText() const

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] QString path(const QString &relative) const { return m_root.filePath(relative); }
     [[nodiscard]] ui::TForm1 &window() const { return *m_window; }
     [[nodiscard]] QTableView *grid() const;
+    // Clicks the grid's viewport at the centre of the row's cell, as a person would.
+    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) const;
     [[nodiscard]] QString statusText() const;
     template <typename T> [[nodiscard]] T *control(const char *name) const
     {
@@ -61,6 +63,9 @@ void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs);
 // Runs one statement on the window's temporary copy through a connection of its own; the first
 // column of the first row, if any.
 QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement);
+
+// One wheel event at the grid's viewport; whether something took it.
+bool turnWheel(QTableView *grid, QPoint delta);
 
 // The packaged database as the executable carries it.
 QByteArray packagedDatabase();
