@@ -69,9 +69,7 @@ void TestCommands::init()
     QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
     m_links.opened.clear();
     m_fixture = std::make_unique<WindowFixture>();
-    m_fixture->start();
-    m_fixture->window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window()));
+    QVERIFY(m_fixture->startShown());
 }
 
 void TestCommands::copyBeforeAnyClick()

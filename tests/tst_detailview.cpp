@@ -36,9 +36,7 @@ private:
 void TestDetailView::init()
 {
     m_fixture = std::make_unique<WindowFixture>();
-    m_fixture->start();
-    m_fixture->window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window()));
+    QVERIFY(m_fixture->startShown());
 }
 
 void TestDetailView::clickShowsPictureAndText()

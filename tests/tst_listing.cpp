@@ -41,9 +41,7 @@ private:
 void TestListing::init()
 {
     m_fixture = std::make_unique<WindowFixture>();
-    m_fixture->start();
-    m_fixture->window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window()));
+    QVERIFY(m_fixture->startShown());
     QVERIFY(m_fixture->messages.isEmpty());
 }
 

@@ -31,9 +31,7 @@ private:
 void TestWheel::init()
 {
     m_fixture = std::make_unique<WindowFixture>();
-    m_fixture->start();
-    m_fixture->window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_fixture->window()));
+    QVERIFY(m_fixture->startShown());
 }
 
 void TestWheel::moves_data()

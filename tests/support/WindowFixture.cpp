@@ -44,6 +44,12 @@ ui::TForm1 &WindowFixture::start()
     return *m_window;
 }
 
+bool WindowFixture::startShown()
+{
+    start().show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
 void WindowFixture::close()
 {
     m_window->close();

@@ -25,6 +25,7 @@ public:
 
     [[nodiscard]] ui::Environment environment();
     ui::TForm1 &start(); // a window on environment()
+    bool startShown();   // start() and show it; whether it was exposed
     void close();        // closes the window as its close button does
 
     [[nodiscard]] QString path(const QString &relative) const { return m_root.filePath(relative); }
