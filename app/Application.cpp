@@ -5,7 +5,8 @@
 namespace qorvanel::app {
 
 Application::Application(int &argc, char **argv, MessageSink report)
-    : QApplication(argc, argv), m_report(std::move(report))
+    : QApplication(argc, argv)
+    , m_report(std::move(report))
 {}
 
 bool Application::notify(QObject *receiver, QEvent *event)

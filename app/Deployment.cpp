@@ -50,7 +50,9 @@ bool writeEntry(archive *reader, const QString &path)
 class Progress
 {
 public:
-    explicit Progress(qint64 total) : m_total(total) {}
+    explicit Progress(qint64 total)
+        : m_total(total)
+    {}
 
     void update(qint64 done)
     {

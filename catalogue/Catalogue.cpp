@@ -76,7 +76,8 @@ void registerDeciphered(const QSqlDatabase &db, const QByteArray &key)
 } // namespace
 
 CatalogueConnection::CatalogueConnection(QString connectionName, QByteArray decipherKey)
-    : m_name(std::move(connectionName)), m_key(std::move(decipherKey))
+    : m_name(std::move(connectionName))
+    , m_key(std::move(decipherKey))
 {
     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
 }
@@ -118,7 +119,8 @@ void CatalogueConnection::close()
 }
 
 CatalogueModel::CatalogueModel(CatalogueConnection &connection, QObject *parent)
-    : QSqlQueryModel(parent), m_connection(connection)
+    : QSqlQueryModel(parent)
+    , m_connection(connection)
 {}
 
 void CatalogueModel::load(const QString &statement, const QVariantList &bindings)

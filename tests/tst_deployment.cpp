@@ -21,8 +21,10 @@ struct Entry
 {
     Entry(QByteArray entryPath, mode_t entryType = AE_IFREG, QByteArray entryContent = "jpeg bytes",
           QByteArray entryLink = {})
-        : path(std::move(entryPath)), type(entryType), content(std::move(entryContent)),
-          linkTarget(std::move(entryLink))
+        : path(std::move(entryPath))
+        , type(entryType)
+        , content(std::move(entryContent))
+        , linkTarget(std::move(entryLink))
     {}
     QByteArray path;
     mode_t type;

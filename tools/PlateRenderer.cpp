@@ -169,7 +169,9 @@ std::uint64_t plateSeed(const HerbPlate &plate)
 class Variation
 {
 public:
-    explicit Variation(std::uint64_t seed) : m_state(seed) {}
+    explicit Variation(std::uint64_t seed)
+        : m_state(seed)
+    {}
 
     std::uint64_t next()
     {

@@ -44,7 +44,9 @@ QFont songFont(int pixelSize)
 class RecordIndicator : public QHeaderView
 {
 public:
-    explicit RecordIndicator(QTableView *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+    explicit RecordIndicator(QTableView *grid)
+        : QHeaderView(Qt::Vertical, grid)
+        , m_grid(grid)
     {
         setSectionResizeMode(QHeaderView::Fixed);
         setFixedWidth(14);
@@ -67,6 +69,12 @@ private:
     QTableView *m_grid;
 };
 
+// Qt SQL's connections are process-wide, and tests run several windows side by side.
+QString connectionNameFor(const TForm1 *window)
+{
+    return QStringLiteral("ADOConnection1-%1").arg(reinterpret_cast<quintptr>(window), 0, 16);
+}
+
 } // namespace
 
 Environment Environment::system()
@@ -76,13 +84,13 @@ Environment Environment::system()
 }
 
 TForm1::TForm1(Environment environment, QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_environment(std::move(environment)),
-      m_lock(m_environment.tempFolder + DatabaseFileName + QStringLiteral(".lock"))
-      // Named per window: Qt SQL connections are process-wide, and tests run several windows.
-      ,
-      m_connection(QStringLiteral("ADOConnection1-%1").arg(reinterpret_cast<quintptr>(this), 0, 16),
-                   QByteArray(settings::DecipherKey)),
-      m_model(std::make_unique<catalogue::CatalogueModel>(m_connection)), m_statusText(new QLabel(this))
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::TForm1>())
+    , m_environment(std::move(environment))
+    , m_lock(m_environment.tempFolder + DatabaseFileName + QStringLiteral(".lock"))
+    , m_connection(connectionNameFor(this), QByteArray(settings::DecipherKey))
+    , m_model(std::make_unique<catalogue::CatalogueModel>(m_connection))
+    , m_statusText(new QLabel(this))
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -25,9 +25,9 @@ void prepareApplication()
 }
 
 WindowFixture::WindowFixture()
-    : programFolder(m_root.filePath(QStringLiteral("program folder")) + u'/'),
-      tempFolder(m_root.filePath(QStringLiteral("runtime")) + u'/'),
-      userDataFolder(m_root.filePath(QStringLiteral("data/Qorvanel")) + u'/')
+    : programFolder(m_root.filePath(QStringLiteral("program folder")) + u'/')
+    , tempFolder(m_root.filePath(QStringLiteral("runtime")) + u'/')
+    , userDataFolder(m_root.filePath(QStringLiteral("data/Qorvanel")) + u'/')
 {
     QDir().mkpath(programFolder);
     QDir().mkpath(tempFolder);
