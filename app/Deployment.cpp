@@ -56,8 +56,8 @@ public:
 
     void update(qint64 done)
     {
-        if (!m_dialog && m_shownAfter.hasExpired() && QApplication::instance() != nullptr &&
-            qobject_cast<QApplication *>(QApplication::instance()) != nullptr) {
+        // A dialog needs a widget application; the data tools and some tests have none.
+        if (!m_dialog && m_shownAfter.hasExpired() && qobject_cast<QApplication *>(QCoreApplication::instance())) {
             m_dialog = std::make_unique<QProgressDialog>(QStringLiteral("正在解压中药图片……"), QString(), 0, 1000);
             m_dialog->setWindowTitle(QCoreApplication::applicationName());
             m_dialog->setMinimumDuration(0);
