@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -23,6 +24,7 @@ private slots:
     void moves();
     void horizontalWheelScrolls();
     void pendingEditIsSavedFirst();
+    void wheelAfterFailedListingIsReported();
 
 private:
     std::unique_ptr<WindowFixture> m_fixture;
@@ -90,6 +92,16 @@ void TestWheel::pendingEditIsSavedFirst()
     QCOMPARE(grid->currentIndex().row(), 1);
     QCOMPARE(alias.data().toString(), QStringLiteral("typed, not yet saved"));
     QVERIFY(m_fixture->messages.isEmpty());
+}
+
+void TestWheel::wheelAfterFailedListingIsReported()
+{
+    testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("DROP TABLE db"));
+    QTest::mouseClick(m_fixture->control<QPushButton>("Button_Refresh"), Qt::LeftButton);
+    QCOMPARE(m_fixture->messages.size(), 1);
+    turnWheel(m_fixture->grid(), QPoint(0, -120));
+    QCOMPARE(m_fixture->messages.size(), 2);
+    QVERIFY(m_fixture->window().isVisible());
 }
 
 QTEST_MAIN(TestWheel)
