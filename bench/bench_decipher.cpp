@@ -51,9 +51,8 @@ void BM_OpenSslDesEcb(benchmark::State &state)
     const QByteArray &value = columnValue();
     const DesKey key = FoldKeyText(DecipherKey);
     for (auto _ : state) {
-        QByteArray plain = qorvanel::testsupport::openSslDesEcb(key, QByteArray::fromHex(value), false);
-        plain.truncate(plain.indexOf('\0') < 0 ? plain.size() : plain.indexOf('\0'));
-        benchmark::DoNotOptimize(plain);
+        benchmark::DoNotOptimize(qorvanel::testsupport::cutAtFirstZero(
+            qorvanel::testsupport::openSslDesEcb(key, QByteArray::fromHex(value), false)));
     }
     state.SetBytesProcessed(state.iterations() * value.size() / 2);
 }

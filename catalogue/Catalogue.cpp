@@ -125,7 +125,6 @@ CatalogueModel::CatalogueModel(CatalogueConnection &connection, QObject *parent)
 
 void CatalogueModel::load(const QString &statement, const QVariantList &bindings)
 {
-    m_open = false;
     m_edits.clear();
     clear();
     QSqlQuery query(m_connection.database());
@@ -145,7 +144,6 @@ void CatalogueModel::load(const QString &statement, const QVariantList &bindings
     while (canFetchMore()) {
         fetchMore();
     }
-    m_open = true;
 }
 
 QString CatalogueModel::fieldText(int row, int position) const

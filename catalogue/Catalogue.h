@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QString>
 #include <QVariantList>
@@ -66,7 +67,7 @@ public:
     // Replaces the result set. Throws std::runtime_error with the database's message on failure,
     // leaving the model empty and closed.
     void load(const QString &statement, const QVariantList &bindings = {});
-    [[nodiscard]] bool isOpen() const { return m_open; }
+    [[nodiscard]] bool isOpen() const { return query().isActive(); }
 
     // The field at a position of a row as text; a null reads as empty text.
     [[nodiscard]] QString fieldText(int row, int position) const;
@@ -83,7 +84,6 @@ private:
     void writeCell(const QModelIndex &index, const QString &value);
 
     CatalogueConnection &m_connection;
-    bool m_open = false;
     QHash<quint64, QVariant> m_edits; // edited cells of the current result set, by row and column
 };
 

@@ -65,10 +65,8 @@ void TestHexCodec::decipher_data()
 
     // The 17th digit is a byte of its own, zero-filled to a block and deciphered like any other.
     const QByteArray full = encipheredHex("12345678");
-    QByteArray tail = openSslDecipher(QByteArray::fromHex("0A00000000000000"));
-    if (const qsizetype zero = tail.indexOf('\0'); zero >= 0) {
-        tail.truncate(zero);
-    }
+    const QByteArray tail =
+        qorvanel::testsupport::cutAtFirstZero(openSslDecipher(QByteArray::fromHex("0A00000000000000")));
     QTest::newRow("17 digits") << QByteArray(full + "A") << QByteArray("12345678" + tail);
 
     QTest::newRow("zero byte inside a block") << encipheredHex(QByteArray("AB\0CDEF", 7)) << QByteArray("AB");

@@ -28,12 +28,6 @@ using tools::HerbRecord;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList herbSources()
 {
     return QString::fromUtf8(QORVANEL_HERB_SOURCES).split(u';');
@@ -177,7 +171,7 @@ void TestPackagedData::encipheredColumnsAgreeWithOpenSsl()
         QByteArray plain =
             testsupport::openSslDesEcb(cipher::FoldKeyText(settings::DecipherKey), QByteArray::fromHex(stored), false);
         QVERIFY(plain.endsWith('\0') || plain.size() % 8 == 0);
-        plain.truncate(plain.indexOf('\0') < 0 ? plain.size() : plain.indexOf('\0'));
+        plain = testsupport::cutAtFirstZero(plain);
         const QByteArray ours = cipher::DecipherHexText(stored, settings::DecipherKey);
         QCOMPARE(ours, plain);
         ++checked;
@@ -191,12 +185,12 @@ void TestPackagedData::sameSourceSameBytes()
     QVERIFY(dir.isValid());
     const QString again = dir.filePath(QStringLiteral("again.sqlite"));
     tools::writeCatalogue(m_sources, again, settings::DecipherKey);
-    QCOMPARE(readAll(again), readAll(QStringLiteral(QORVANEL_CATALOGUE_DB)));
+    QCOMPARE(testsupport::readFile(again), testsupport::readFile(QStringLiteral(QORVANEL_CATALOGUE_DB)));
 }
 
 void TestPackagedData::archiveEntries()
 {
-    const QByteArray bytes = readAll(QStringLiteral(QORVANEL_PICTURE_ARCHIVE));
+    const QByteArray bytes = testsupport::readFile(QStringLiteral(QORVANEL_PICTURE_ARCHIVE));
     QVERIFY(bytes.startsWith(QByteArray("7z\xBC\xAF\x27\x1C", 6)));
 
     std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), &archive_read_free);

@@ -68,11 +68,6 @@ void bindText(sqlite3 *db, sqlite3_stmt *statement, int index, const QString &te
     }
 }
 
-bool isEnciphered(SourceColumn column)
-{
-    return column == Functions || column == Usage || column == Cautions;
-}
-
 } // namespace
 
 QByteArray encipherHexText(const QString &text, QByteArrayView keyText)

@@ -13,11 +13,6 @@ namespace {
 // Text columns of the table hold at most 255 characters; the three memo columns have no limit.
 constexpr qsizetype TextColumnLimit = 255;
 
-bool isMemo(int column)
-{
-    return column == Functions || column == Usage || column == Cautions;
-}
-
 bool isRequired(int column)
 {
     return column == Name || column == Pinyin || column == Usage;
@@ -43,7 +38,7 @@ void checkRecord(const HerbRecord &record, int lastLine)
         if (isRequired(column) && value.isEmpty()) {
             throw SourceError(record.file, record.line, herb, QStringLiteral("\"%1\" must not be empty").arg(key));
         }
-        if (!isMemo(column) && value.size() > TextColumnLimit) {
+        if (!isEnciphered(column) && value.size() > TextColumnLimit) {
             throw SourceError(record.file, record.line, herb,
                               QStringLiteral("\"%1\" is longer than %2 characters").arg(key).arg(TextColumnLimit));
         }

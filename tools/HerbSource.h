@@ -32,6 +32,12 @@ enum SourceColumn {
 
 const std::array<QString, SourceColumnCount> &sourceColumnNames();
 
+// 功能, 用法 and 禁忌: memo columns of any length, stored enciphered.
+constexpr bool isEnciphered(int column)
+{
+    return column == Functions || column == Usage || column == Cautions;
+}
+
 // The categories of the standard textbook; a record's category is one of them, optionally
 // followed by "·" and a subcategory.
 const QStringList &herbCategories();

@@ -211,12 +211,9 @@ void TForm1::deployPictures()
     }
 }
 
+// Safe to run again: the window's close and its destruction both end here.
 void TForm1::FormClose()
 {
-    if (m_closed) {
-        return;
-    }
-    m_closed = true;
     m_model->clear();
     m_connection.close();
     if (m_lock.isLocked()) {

@@ -79,7 +79,6 @@ private:
     std::unique_ptr<catalogue::CatalogueModel> m_model; // after the connection: its query goes first
     QLabel *m_statusText;
     bool m_searchIsDefault = false; // set when the search box first has the focus, never cleared
-    bool m_closed = false;
 };
 
 } // namespace qorvanel::ui

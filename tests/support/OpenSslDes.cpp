@@ -1,5 +1,7 @@
 #include "OpenSslDes.h"
 
+#include <QFile>
+
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -48,6 +50,20 @@ QByteArray openSslDesEcb(const std::array<std::uint8_t, 8> &key, QByteArrayView 
     }
     output.truncate(written + finalWritten);
     return output;
+}
+
+QByteArray cutAtFirstZero(QByteArray bytes)
+{
+    if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0) {
+        bytes.truncate(zero);
+    }
+    return bytes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace qorvanel::testsupport

@@ -1,8 +1,10 @@
-// OpenSSL's DES-ECB, the independent cipher that the tests and the benchmark hold ours against.
+// OpenSSL's DES-ECB, the independent cipher that the tests and the benchmark hold ours against,
+// and the small byte helpers that go with checking deciphered data.
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -11,5 +13,11 @@ namespace qorvanel::testsupport {
 
 // DES-ECB without padding; the input must be a whole number of blocks. Throws on any OpenSSL failure.
 QByteArray openSslDesEcb(const std::array<std::uint8_t, 8> &key, QByteArrayView input, bool encipher);
+
+// Deciphered bytes as text: everything before the first zero byte.
+QByteArray cutAtFirstZero(QByteArray bytes);
+
+// A whole file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString &path);
 
 } // namespace qorvanel::testsupport

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -82,27 +81,37 @@ QString WindowFixture::statusText() const
     return control<QLabel>("StatusBar1Panel0")->text();
 }
 
+namespace {
+
+// Runs work on a connection of its own to the window's temporary copy, removed afterwards.
+template <typename Work> void withTemporaryCopy(WindowFixture &fixture, Work &&work)
+{
+    const QString name = QStringLiteral("fixture side");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(fixture.tempFolder + QStringLiteral("_yj.dll"));
+        if (db.open()) {
+            work(db);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
 QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement)
 {
     QVariant result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture side"));
-        db.setDatabaseName(fixture.tempFolder + QStringLiteral("_yj.dll"));
-        if (db.open()) {
-            QSqlQuery query(statement, db);
-            result = query.next() ? query.value(0) : QVariant();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture side"));
+    withTemporaryCopy(fixture, [&](const QSqlDatabase &db) {
+        QSqlQuery query(statement, db);
+        result = query.next() ? query.value(0) : QVariant();
+    });
     return result;
 }
 
 void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(fixture.tempFolder + QStringLiteral("_yj.dll"));
-        db.open();
+    withTemporaryCopy(fixture, [&herbs](const QSqlDatabase &db) {
         QSqlQuery(QStringLiteral("DELETE FROM db"), db).exec();
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO db (编号, 图像, 中药名, 中药分类, 拼音, 别名, 功能, 用法) "
@@ -123,15 +132,8 @@ void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs)
             insert.addBindValue(stored(QStringLiteral("煎服，3～9g。")));
             insert.exec();
         }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    });
     QTest::mouseClick(fixture.control<QPushButton>("Button_Refresh"), Qt::LeftButton);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray packagedDatabase()

@@ -2,6 +2,7 @@
 // shows collected instead of shown, for the widget tests.
 #pragma once
 
+#include "OpenSslDes.h"
 #include "Unit1.h"
 
 #include <QStringList>
@@ -70,6 +71,5 @@ bool turnWheel(QTableView *grid, QPoint delta);
 
 // The packaged database as the executable carries it.
 QByteArray packagedDatabase();
-QByteArray readFile(const QString &path);
 
 } // namespace qorvanel::testsupport
