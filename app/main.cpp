@@ -1,5 +1,6 @@
 // Program entry: the application object, the look, the title and the one window.
 #include "Application.h"
+#include "Signals.h"
 #include "Style.h"
 #include "Unit1.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     qputenv("QT_FONT_DPI", "96");
 
     qorvanel::app::Application application(argc, argv);
+    qorvanel::app::TerminationSignals termination; // before the window writes its files
     QCoreApplication::setApplicationName(QStringLiteral("Qorvanel"));
     // fontconfig does not know the Windows name of the Song face the layout asks for.
     QFont::insertSubstitutions(QStringLiteral("SimSun"),
@@ -19,6 +21,10 @@ int main(int argc, char *argv[])
     qorvanel::app::applyTabletLight(qorvanel::app::showPlainMessage);
 
     qorvanel::ui::TForm1 form(qorvanel::ui::Environment::system());
+    if (termination.caught()) {
+        return 0; // asked to end while starting: the window's destruction closes it
+    }
+    termination.whenCaught([&form] { form.close(); });
     form.show();
     return QApplication::exec();
 }

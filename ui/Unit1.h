@@ -4,9 +4,9 @@
 
 #include "Catalogue.h"
 #include "MessageBox.h"
+#include "RuntimeFolder.h"
 
 #include <QLabel>
-#include <QLockFile>
 #include <QWidget>
 
 #include <memory>
@@ -74,10 +74,11 @@ private:
 
     std::unique_ptr<Ui::TForm1> m_ui;
     Environment m_environment;
-    QLockFile m_lock;
+    app::RuntimeLock m_lock;
     catalogue::CatalogueConnection m_connection;
     std::unique_ptr<catalogue::CatalogueModel> m_model; // after the connection: its query goes first
     QLabel *m_statusText;
+    QString m_pictureFolder;        // empty when the pictures could be stored nowhere
     bool m_searchIsDefault = false; // set when the search box first has the focus, never cleared
 };
 

@@ -1,0 +1,149 @@
+#include "RuntimeFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qorvanel::app {
+
+namespace {
+
+// The whole file, as an open file description lock: unlike a process's record locks it is not lost
+// when another descriptor of the file is closed, and two windows in one process exclude each other.
+struct flock wholeFile(short type)
+{
+    struct flock lock
+    {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+// What an entry at the lock's path that is no lock file of ours gives at opening: a link, a
+// folder, a file we may not open. Anything else (no memory, too many files) removes nothing.
+bool isInTheWay(int error)
+{
+    return error == ELOOP || error == EISDIR || error == EACCES || error == EPERM || error == ENXIO || error == ETXTBSY;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+QString privateFolder(const QString &path)
+{
+    if (path.isEmpty() || QDir::isRelativePath(path)) {
+        return {};
+    }
+    const QString clean = QDir::cleanPath(path);
+    QDir().mkpath(QFileInfo(clean).absolutePath());
+    ::mkdir(QFile::encodeName(clean).constData(), 0700);
+    const Descriptor folder(
+        ::open(QFile::encodeName(clean).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status
+    {
+    };
+    if (!folder.isValid() || ::fstat(folder.get(), &status) != 0 || status.st_uid != ::geteuid()) {
+        return {};
+    }
+    if ((status.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0) {
+        return {};
+    }
+    return clean + u'/';
+}
+
+QString TempFolder()
+{
+    const QString runtime = privateFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (!runtime.isEmpty()) {
+        return runtime;
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return cache.isEmpty() ? QString() : privateFolder(cache + QStringLiteral("/runtime"));
+}
+
+RuntimeLock::RuntimeLock(QString path)
+    : m_path(std::move(path))
+{}
+
+RuntimeLock::~RuntimeLock()
+{
+    unlock();
+}
+
+bool RuntimeLock::tryLock()
+{
+    if (isLocked()) {
+        return true;
+    }
+    const QFileInfo info(m_path);
+    m_folder = openFolder(info.absolutePath());
+    if (!m_folder.isValid()) {
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(info.fileName());
+    // A few rounds: each either removes what is in the way or finds the file replaced meanwhile.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Descriptor file(
+            ::openat(m_folder.get(), name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        if (!file.isValid() && !isInTheWay(errno)) {
+            return false;
+        }
+        struct stat opened
+        {
+        };
+        if (!file.isValid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            removeAt(m_folder.get(), name);
+            continue;
+        }
+        struct flock lock = wholeFile(F_WRLCK);
+        if (::fcntl(file.get(), F_OFD_SETLK, &lock) != 0) {
+            return false; // a live copy holds it
+        }
+        // The holder before us may have removed the file between our open and our lock.
+        struct stat current
+        {
+        };
+        if (::fstatat(m_folder.get(), name.constData(), &current, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !sameFile(opened, current)) {
+            continue;
+        }
+        const QByteArray holder = QByteArray::number(::getpid()) + '\n';
+        if (::ftruncate(file.get(), 0) == 0) {
+            (void)!::pwrite(file.get(), holder.constData(), static_cast<size_t>(holder.size()), 0);
+        }
+        m_file = std::move(file);
+        return true;
+    }
+    return false;
+}
+
+void RuntimeLock::unlock()
+{
+    if (!isLocked()) {
+        return;
+    }
+    // Removed while still held, so no other copy can take a file that is on its way out.
+    ::unlinkat(m_folder.get(), QFile::encodeName(QFileInfo(m_path).fileName()).constData(), 0);
+    m_file = Descriptor();
+    m_folder = Descriptor();
+}
+
+bool RuntimeLock::isHeld(const QString &path)
+{
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct flock lock = wholeFile(F_WRLCK);
+    return file.isValid() && ::fcntl(file.get(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+} // namespace qorvanel::app
