@@ -1,24 +1,25 @@
-// Writing the packaged data out to where the program reads it: the user's private temporary folder
-// for the database copy, and the picture folder unpacked from the embedded 7z archive.
+// Writing the packaged pictures out to where the program reads them: the picture folder unpacked
+// from the embedded 7z archive, made complete when pictures are missing from it.
 #pragma once
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 namespace qorvanel::app {
 
-// The user's runtime folder ($XDG_RUNTIME_DIR, private to the user), ending in "/". A fixed file
-// name in the shared system temporary folder could be planted or read by another user.
-QString TempFolder();
+// Makes targetFolder + name hold every file of `files` from the embedded archive of type "exe" and
+// this name. Every failure is absorbed; returns whether the folder holds them all afterwards.
+bool DeployFolderArchive(const QString &name, const QString &targetFolder, const QStringList &files);
 
-// Unpacks the embedded archive of type "exe" and this name into targetFolder + name. Every failure
-// is absorbed: the folder then simply does not exist, and the next start tries again.
-void DeployFolderArchive(const QString &name, const QString &targetFolder);
-
-// The unpacking itself: only regular files <name>/<file> are written, into a staging folder that
-// becomes targetFolder + name once every entry is complete. An entry with an absolute path, "..",
-// a link, a nested folder or another top folder refuses the whole archive. Returns whether the
-// folder was made; nothing is left behind otherwise.
-bool unpackFolderArchive(QByteArrayView archive, const QString &name, const QString &targetFolder);
+// The deployment itself, on archive bytes. Only regular files <name>/<file> are ever written: an
+// entry with an absolute path, "..", a link, a nested folder or another top folder refuses the
+// whole archive. A missing folder is unpacked whole into a staging folder of its own, flushed to
+// disk and renamed into place; an existing real folder gets only its missing files, and a file
+// that is there is never rewritten. Nothing in targetFolder is followed if it is a link: a link at
+// name is read through but never written through. Deployments of one folder, in this process or
+// in others, take turns under a lock on targetFolder.
+bool deployFolderArchive(QByteArrayView archive, const QString &name, const QString &targetFolder,
+                         const QStringList &files);
 
 } // namespace qorvanel::app

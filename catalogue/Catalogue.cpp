@@ -28,6 +28,20 @@ QVariantList searchBindings(const QString &keyword)
 
 namespace {
 
+sqlite3 *rawHandle(const QSqlDatabase &db)
+{
+    // Qt SQL cannot register a function or read a limit; its SQLite driver hands out the raw handle.
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        throw std::runtime_error("the catalogue connection is not an SQLite one");
+    }
+    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.constData());
+    if (raw == nullptr) {
+        throw std::runtime_error("the catalogue connection is closed");
+    }
+    return raw;
+}
+
 bool isMemo(int position)
 {
     return position >= Functions;
@@ -60,20 +74,47 @@ void deciphered(sqlite3_context *context, int, sqlite3_value **arguments)
 
 void registerDeciphered(const QSqlDatabase &db, const QByteArray &key)
 {
-    // Qt SQL cannot register a function; its SQLite driver hands out the raw handle for this.
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-        throw std::runtime_error("the catalogue connection is not an SQLite one");
-    }
-    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.constData());
-    if (raw == nullptr || sqlite3_create_function_v2(raw, "Deciphered", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                                     const_cast<QByteArray *>(&key), &deciphered, nullptr, nullptr,
-                                                     nullptr) != SQLITE_OK) {
+    if (sqlite3_create_function_v2(rawHandle(db), "Deciphered", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   const_cast<QByteArray *>(&key), &deciphered, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot register Deciphered() on the catalogue connection");
     }
 }
 
 } // namespace
+
+bool canBePattern(const QString &keyword, CatalogueConnection &connection)
+{
+    const QVariantList bindings = searchBindings(keyword);
+    return !keyword.contains(QChar(0)) &&
+           bindings.constFirst().toString().toUtf8().size() <= connection.patternLengthLimit();
+}
+
+QStringList imageNames(const QString &databasePath)
+{
+    const QString name = QStringLiteral("qorvanel-image-names");
+    QStringList names;
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databasePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!QFileInfo(databasePath).isFile() || !db.open()) {
+            failure = db.lastError().text();
+        } else {
+            QSqlQuery query(QStringLiteral("Select 图像 from db where 图像 is not null and 图像 <> ''"), db);
+            while (query.next()) {
+                names << query.value(0).toString();
+            }
+            failure = query.lastError().isValid() ? query.lastError().text() : QString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty() || (names.isEmpty() && !QFileInfo(databasePath).isFile())) {
+        throw std::runtime_error(QStringLiteral("无法读取 %1：%2").arg(databasePath, failure).toStdString());
+    }
+    return names;
+}
 
 CatalogueConnection::CatalogueConnection(QString connectionName, QByteArray decipherKey)
     : m_name(std::move(connectionName))
@@ -109,6 +150,11 @@ QSqlDatabase CatalogueConnection::database()
     }
     registerDeciphered(db, m_key);
     return db;
+}
+
+int CatalogueConnection::patternLengthLimit()
+{
+    return sqlite3_limit(rawHandle(database()), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
 }
 
 void CatalogueConnection::close()

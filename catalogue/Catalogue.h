@@ -33,6 +33,16 @@ extern const QString ListingQuery;
 extern const QString SearchQuery;
 QVariantList searchBindings(const QString &keyword);
 
+class CatalogueConnection;
+// Whether the keyword can be searched at all: one holding a NUL would be cut short by SQLite, and
+// one whose pattern exceeds the connection's LIKE pattern limit is refused by it. Either matches
+// nothing.
+bool canBePattern(const QString &keyword, CatalogueConnection &connection);
+
+// The 图像 values of every record of the catalogue file, read on a connection of its own.
+// Throws std::runtime_error when the file cannot be read.
+QStringList imageNames(const QString &databasePath);
+
 // The connection of the temporary copy. Like the original connection text, setting it does not
 // connect; the first loading opens it.
 class CatalogueConnection
@@ -48,6 +58,8 @@ public:
     // Opens on first use. Throws std::runtime_error when the copy is missing or cannot be opened.
     QSqlDatabase database();
     void close();
+    // SQLite's limit on a LIKE pattern's length in bytes, on this connection.
+    int patternLengthLimit();
 
 private:
     QString m_name;

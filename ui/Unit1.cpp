@@ -3,7 +3,9 @@
 #include "Application.h"
 #include "BuildSettings.h"
 #include "Deployment.h"
+#include "FileAt.h"
 #include "HerbDescription.h"
+#include "RuntimeFolder.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
@@ -11,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -32,6 +33,11 @@ namespace {
 const QString DatabaseFileName = QStringLiteral("_yj.dll");
 const QString PictureFolderName = QStringLiteral("Images");
 constexpr int ColumnWidth = 100;
+
+QString pictureFileName(const QString &image)
+{
+    return QStringLiteral("pic") + image + QStringLiteral(".jpg");
+}
 
 QFont songFont(int pixelSize)
 {
@@ -165,8 +171,7 @@ QString TForm1::temporaryDatabasePath() const
 
 QString TForm1::pictureFolder() const
 {
-    const QString inProgramFolder = m_environment.programFolder + PictureFolderName;
-    return QFileInfo(inProgramFolder).isDir() ? inProgramFolder : m_environment.userDataFolder + PictureFolderName;
+    return m_pictureFolder;
 }
 
 template <typename Handler> void TForm1::guarded(Handler &&handler)
@@ -182,13 +187,15 @@ void TForm1::FormCreate()
 {
     try {
         setWindowTitle(windowTitle() + m_ui->Edit_SoftVer->text());
+        if (m_environment.tempFolder.isEmpty()) {
+            throw std::runtime_error("no private runtime folder");
+        }
         // The copy is ours only while we hold its lock: a second running copy must not delete or
         // replace the file the first one works on. A lock left by a copy that died is taken over.
-        m_lock.setStaleLockTime(0);
         if (!m_lock.tryLock()) {
             throw std::runtime_error("the temporary database is in use");
         }
-        QFile::remove(temporaryDatabasePath());
+        app::removeEntry(temporaryDatabasePath());
         app::SaveResourceToFile(QStringLiteral("_"), QStringLiteral("mdb"), temporaryDatabasePath());
         deployPictures();
         m_connection.setDatabasePath(temporaryDatabasePath());
@@ -201,14 +208,24 @@ void TForm1::FormCreate()
 
 void TForm1::deployPictures()
 {
-    if (QFileInfo(pictureFolder()).isDir()) {
-        return;
+    QStringList pictures;
+    try {
+        for (const QString &image : catalogue::imageNames(temporaryDatabasePath())) {
+            pictures << pictureFileName(image);
+        }
+    } catch (const std::exception &) {
+        // A copy that cannot be read fails at the listing; the folder is then only made, not checked.
     }
-    app::DeployFolderArchive(PictureFolderName, m_environment.programFolder);
     // A program folder that cannot hold the pictures would leave them missing for good.
-    if (!QFileInfo(pictureFolder()).isDir() && QDir().mkpath(m_environment.userDataFolder)) {
-        app::DeployFolderArchive(PictureFolderName, m_environment.userDataFolder);
+    QStringList tried;
+    for (const QString &folder : {m_environment.programFolder, m_environment.userDataFolder}) {
+        if (QDir().mkpath(folder) && app::DeployFolderArchive(PictureFolderName, folder, pictures)) {
+            m_pictureFolder = folder + PictureFolderName;
+            return;
+        }
+        tried << QDir::toNativeSeparators(folder + PictureFolderName);
     }
+    m_environment.message(QStringLiteral("无法保存中药图片，已尝试的文件夹：\n") + tried.join(u'\n'));
 }
 
 // Safe to run again: the window's close and its destruction both end here.
@@ -217,7 +234,7 @@ void TForm1::FormClose()
     m_model->clear();
     m_connection.close();
     if (m_lock.isLocked()) {
-        QFile::remove(temporaryDatabasePath());
+        app::removeEntry(temporaryDatabasePath());
         m_lock.unlock();
     }
 }
@@ -327,7 +344,11 @@ void TForm1::Button_SearchClick()
         m_environment.message(QStringLiteral("请输入搜索关键词！"));
         return;
     }
-    m_model->load(catalogue::SearchQuery, catalogue::searchBindings(keyword));
+    if (catalogue::canBePattern(keyword, m_connection)) {
+        m_model->load(catalogue::SearchQuery, catalogue::searchBindings(keyword));
+    } else {
+        m_model->clear(); // matches nothing, like any keyword without a match
+    }
     m_statusText->setText(QStringLiteral("关于") + keyword + QStringLiteral("的信息,共搜索到") +
                           QString::number(m_model->rowCount()) + QStringLiteral("条"));
     if (m_model->rowCount() == 0) {
@@ -345,14 +366,17 @@ void TForm1::DBGrid1CellClick()
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i] = m_model->fieldText(row, static_cast<int>(i) + 1);
     }
-    const QString path = pictureFolder() + QStringLiteral("/pic") + fields[0] + QStringLiteral(".jpg");
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(false); // the reader is chosen by the extension
-    const QImage picture = reader.read();
-
     // Even without its picture the clicked herb's own description is shown, so that the text
     // and Copy never speak of the previous herb.
     m_ui->RichEdit1->setPlainText(describeHerb(fields));
+    if (m_pictureFolder.isEmpty()) {
+        m_ui->Image2->clear(); // the user was told once at start that no folder could hold them
+        return;
+    }
+    const QString path = m_pictureFolder + u'/' + pictureFileName(fields[0]);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(false); // the reader is chosen by the extension
+    const QImage picture = reader.read();
     if (picture.isNull()) {
         m_ui->Image2->clear();
         throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
