@@ -1,14 +1,18 @@
-// Writing the packaged data out: resources by type and name, and unpacking the picture archive,
-// hostile archives included.
+// Writing the packaged data out: resources by type and name, and deploying the picture archive,
+// hostile archives, planted links, racing copies and incomplete folders included.
 #include "Deployment.h"
 #include "WindowFixture.h"
 #include "res.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -74,6 +78,33 @@ QStringList everythingUnder(const QString &folder)
     return found;
 }
 
+const QString Images = QStringLiteral("Images");
+const QStringList TwoPictures{QStringLiteral("pic2.jpg"), QStringLiteral("pic3.jpg")};
+
+QByteArray twoPictureArchive()
+{
+    return makeArchive({{"Images/", AE_IFDIR, {}, {}},
+                        {"Images/pic2.jpg", AE_IFREG, "two", {}},
+                        {"Images/pic3.jpg", AE_IFREG, "three", {}}});
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The pictures the packaged archive holds, as the catalogue names them.
+QStringList packagedPictures()
+{
+    QStringList names;
+    for (int n = 2; n <= 575; ++n) {
+        names << QStringLiteral("pic%1.jpg").arg(n);
+    }
+    return names;
+}
+
 } // namespace
 
 class TestDeployment : public QObject
@@ -88,6 +119,13 @@ private slots:
     void unpacksPlainArchive();
     void refusesHostileArchive_data();
     void refusesHostileArchive();
+    void linkAtStagingIsRemovedAsLink_data();
+    void linkAtStagingIsRemovedAsLink();
+    void linkAtPictureFolderIsNeverWrittenThrough();
+    void incompleteFolderIsCompleted_data();
+    void incompleteFolderIsCompleted();
+    void completeFolderIsLeftUntouched();
+    void racingDeploymentsBothSucceed();
 };
 
 void TestDeployment::resourceLookup_data()
@@ -133,10 +171,8 @@ void TestDeployment::unpacksPlainArchive()
 {
     QTemporaryDir dir;
     const QString target = dir.path() + u'/';
-    const QByteArray archive = makeArchive({{"Images/", AE_IFDIR, {}, {}},
-                                            {"Images/pic2.jpg", AE_IFREG, "two", {}},
-                                            {"Images/pic3.jpg", AE_IFREG, "three", {}}});
-    QVERIFY(app::unpackFolderArchive(archive, QStringLiteral("Images"), target));
+    const QByteArray archive = twoPictureArchive();
+    QVERIFY(app::deployFolderArchive(archive, Images, target, TwoPictures));
     QCOMPARE(everythingUnder(dir.path()), (QStringList{QStringLiteral("Images"), QStringLiteral("Images/pic2.jpg"),
                                                        QStringLiteral("Images/pic3.jpg")}));
     QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic3.jpg")), QByteArray("three"));
@@ -167,9 +203,129 @@ void TestDeployment::refusesHostileArchive()
     const QString target = dir.filePath(QStringLiteral("program")) + u'/';
     QVERIFY(QDir().mkpath(target));
 
-    QVERIFY(!app::unpackFolderArchive(archive, QStringLiteral("Images"), target));
+    QVERIFY(!app::deployFolderArchive(archive, Images, target, {QStringLiteral("pic2.jpg")}));
     QCOMPARE(everythingUnder(dir.path()), QStringList{QStringLiteral("program")});
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/qorvanel-evil.jpg")));
+}
+
+void TestDeployment::linkAtStagingIsRemovedAsLink_data()
+{
+    QTest::addColumn<QString>("staging");
+    QTest::newRow("the old fixed name") << QStringLiteral(".Images.partial");
+    QTest::newRow("a name like a unique one") << QStringLiteral(".Images.partial-abc123");
+}
+
+void TestDeployment::linkAtStagingIsRemovedAsLink()
+{
+    QFETCH(QString, staging);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("program")) + u'/';
+    const QString others = dir.filePath(QStringLiteral("someone else"));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(QDir().mkpath(others));
+    writeFile(others + QStringLiteral("/letter.txt"), "mine");
+    writeFile(others + QStringLiteral("/pic2.jpg"), "not a picture of yours");
+    QVERIFY(QFile::link(others, target + staging));
+
+    QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
+    QCOMPARE(everythingUnder(others), (QStringList{QStringLiteral("letter.txt"), QStringLiteral("pic2.jpg")}));
+    QCOMPARE(testsupport::readFile(others + QStringLiteral("/pic2.jpg")), QByteArray("not a picture of yours"));
+    QCOMPARE(everythingUnder(target),
+             (QStringList{Images, QStringLiteral("Images/pic2.jpg"), QStringLiteral("Images/pic3.jpg")}));
+    QVERIFY(!QFileInfo(target + Images).isSymLink());
+}
+
+void TestDeployment::linkAtPictureFolderIsNeverWrittenThrough()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("program")) + u'/';
+    const QString others = dir.filePath(QStringLiteral("someone else"));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(QDir().mkpath(others));
+    writeFile(others + QStringLiteral("/pic2.jpg"), "theirs");
+    QVERIFY(QFile::link(others, target + Images));
+
+    // An incomplete folder behind a link is not ours to complete.
+    QVERIFY(!app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
+    QCOMPARE(everythingUnder(others), QStringList{QStringLiteral("pic2.jpg")});
+    QVERIFY(QFileInfo(target + Images).isSymLink());
+    QCOMPARE(everythingUnder(target), QStringList{Images});
+
+    // A complete one the user linked in place is used as it is.
+    writeFile(others + QStringLiteral("/pic3.jpg"), "theirs too");
+    QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
+    QCOMPARE(testsupport::readFile(others + QStringLiteral("/pic2.jpg")), QByteArray("theirs"));
+}
+
+void TestDeployment::incompleteFolderIsCompleted_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::newRow("empty folder") << QStringList();
+    QTest::newRow("one picture missing") << QStringList{QStringLiteral("pic2.jpg")};
+    QTest::newRow("the other one missing") << QStringList{QStringLiteral("pic3.jpg")};
+}
+
+void TestDeployment::incompleteFolderIsCompleted()
+{
+    QFETCH(QStringList, present);
+    QTemporaryDir dir;
+    const QString target = dir.path() + u'/';
+    QVERIFY(QDir().mkpath(target + Images));
+    writeFile(target + QStringLiteral("Images/notes.txt"), "the user's");
+    for (const QString &file : present) {
+        writeFile(target + QStringLiteral("Images/") + file, "kept as it is");
+    }
+
+    QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
+    QCOMPARE(everythingUnder(dir.path()),
+             (QStringList{Images, QStringLiteral("Images/notes.txt"), QStringLiteral("Images/pic2.jpg"),
+                          QStringLiteral("Images/pic3.jpg")}));
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic2.jpg")),
+             present.contains(QStringLiteral("pic2.jpg")) ? QByteArray("kept as it is") : QByteArray("two"));
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic3.jpg")),
+             present.contains(QStringLiteral("pic3.jpg")) ? QByteArray("kept as it is") : QByteArray("three"));
+}
+
+void TestDeployment::completeFolderIsLeftUntouched()
+{
+    QTemporaryDir dir;
+    const QString target = dir.path() + u'/';
+    QVERIFY(QDir().mkpath(target + Images));
+    for (const QString &file : TwoPictures) {
+        writeFile(target + QStringLiteral("Images/") + file, "the user's");
+    }
+    const QDateTime modified = QFileInfo(target + Images).lastModified();
+
+    QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
+    QCOMPARE(everythingUnder(dir.path()),
+             (QStringList{Images, QStringLiteral("Images/pic2.jpg"), QStringLiteral("Images/pic3.jpg")}));
+    QCOMPARE(QFileInfo(target + Images).lastModified(), modified);
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic3.jpg")), QByteArray("the user's"));
+}
+
+void TestDeployment::racingDeploymentsBothSucceed()
+{
+    QTemporaryDir dir;
+    const QString target = dir.path() + u'/';
+    const QByteArrayView archive = app::resourceBytes(Images, QStringLiteral("exe"));
+    const QStringList pictures = packagedPictures();
+    bool results[2] = {false, false};
+    std::unique_ptr<QThread> racers[2];
+    for (int i = 0; i < 2; ++i) {
+        racers[i].reset(
+            QThread::create([&, i] { results[i] = app::deployFolderArchive(archive, Images, target, pictures); }));
+    }
+    racers[0]->start();
+    racers[1]->start();
+    QVERIFY(racers[0]->wait(QDeadlineTimer(120000)) && racers[1]->wait(QDeadlineTimer(120000)));
+
+    QVERIFY(results[0] && results[1]);
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{Images});
+    QStringList found = QDir(target + Images).entryList(QDir::Files);
+    found.sort();
+    QStringList expected = pictures;
+    expected.sort();
+    QCOMPARE(found, expected);
 }
 
 QTEST_MAIN(TestDeployment)

@@ -105,6 +105,11 @@ void TestSearch::search_data()
     QTest::newRow("percent is a wildcard") << QStringLiteral("%") << everyHerb;
     QTest::newRow("underscore is a wildcard") << QStringLiteral("大_元") << QStringList{QStringLiteral("人参")};
     QTest::newRow("placeholder text") << QStringLiteral("请输入搜索关键词") << none;
+    // SQLite refuses a LIKE pattern over 50,000 bytes; "%" + 16,666 of these + "%" is just within.
+    QTest::newRow("longest pattern SQLite takes") << QString(16666, u'参') << none;
+    QTest::newRow("pattern over SQLite's limit") << QString(16667, u'参') << none;
+    QTest::newRow("a NUL does not cut the keyword") << QStringLiteral("人参") + QChar(0) + QStringLiteral("zz") << none;
+    QTest::newRow("a NUL alone") << QString(QChar(0)) << none;
 }
 
 void TestSearch::search()

@@ -1,15 +1,18 @@
 // Start-up and shutdown in folders of the test's own: the temporary copy, the pictures, the lock,
-// and every way start-up can fail.
+// and every way start-up can fail or find its paths taken.
 #include "Unit1.h"
 #include "WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
@@ -51,7 +54,11 @@ private slots:
     void initTestCase() { testsupport::prepareApplication(); }
     void normalStartAndClose();
     void staleCopyReplaced();
-    void presentPictureFolderIsLeftAlone();
+    void incompletePictureFolderIsCompleted();
+    void copyPathTakenOver_data();
+    void copyPathTakenOver();
+    void noRuntimeFolder();
+    void picturesStoredNowhere();
     void leftoverStagingFolderIsRemoved();
     void unwritableProgramFolderUsesUserData();
     void unwritableTemporaryFolder();
@@ -95,14 +102,92 @@ void TestStartup::staleCopyReplaced()
     QCOMPARE(testsupport::readFile(copy), testsupport::packagedDatabase());
 }
 
-void TestStartup::presentPictureFolderIsLeftAlone()
+void TestStartup::incompletePictureFolderIsCompleted()
 {
     WindowFixture fixture;
-    QVERIFY(QDir().mkpath(fixture.programFolder + QStringLiteral("Images")));
-    fixture.start();
+    const QString images = fixture.programFolder + QStringLiteral("Images/");
+    QVERIFY(QDir().mkpath(images));
+    QFile kept(images + QStringLiteral("pic5.jpg"));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("the user's own picture");
+    kept.close();
+
+    ui::TForm1 &window = fixture.start();
+    QVERIFY(fixture.messages.isEmpty());
+    QCOMPARE(window.pictureFolder(), fixture.programFolder + QStringLiteral("Images"));
     QCOMPARE(filesIn(fixture.programFolder), QStringList{QStringLiteral("Images")});
-    QCOMPARE(filesIn(fixture.programFolder + QStringLiteral("Images")), QStringList());
+    QCOMPARE(filesIn(images), pictureNames(fixture.grid()->model()->rowCount()));
+    QCOMPARE(testsupport::readFile(images + QStringLiteral("pic5.jpg")), QByteArray("the user's own picture"));
     QVERIFY(!QFileInfo::exists(fixture.userDataFolder));
+}
+
+void TestStartup::copyPathTakenOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to someone's file") << QStringLiteral("link");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+void TestStartup::copyPathTakenOver()
+{
+    QFETCH(QString, kind);
+    WindowFixture fixture;
+    const QString copy = fixture.tempFolder + QStringLiteral("_yj.dll");
+    const QString victim = fixture.path(QStringLiteral("someone's file"));
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("precious");
+    file.close();
+    if (kind == QStringLiteral("link")) {
+        QVERIFY(QFile::link(victim, copy));
+    } else {
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/inner")));
+    }
+
+    fixture.start();
+    QVERIFY(fixture.messages.isEmpty());
+    QVERIFY(!QFileInfo(copy).isSymLink());
+    QCOMPARE(testsupport::readFile(copy), testsupport::packagedDatabase());
+    QCOMPARE(testsupport::readFile(victim), QByteArray("precious"));
+    fixture.close();
+    QCOMPARE(filesIn(fixture.tempFolder), QStringList());
+}
+
+void TestStartup::noRuntimeFolder()
+{
+    WindowFixture fixture;
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir().mkpath(fixture.path(QStringLiteral("current"))));
+    QVERIFY(QDir::setCurrent(fixture.path(QStringLiteral("current"))));
+    fixture.tempFolder.clear();
+    fixture.start();
+    fixture.close();
+    QDir::setCurrent(current);
+
+    QCOMPARE(fixture.messages, QStringList{ui::StartupErrorMessage});
+    QCOMPARE(filesIn(fixture.path(QStringLiteral("current"))), QStringList());
+}
+
+void TestStartup::picturesStoredNowhere()
+{
+    WindowFixture fixture;
+    fixture.programFolder = impossibleFolder(fixture);
+    fixture.userDataFolder = impossibleFolder(fixture) + QStringLiteral("data/");
+    ui::TForm1 &window = fixture.start();
+
+    QCOMPARE(fixture.messages,
+             QStringList{QStringLiteral("无法保存中药图片，已尝试的文件夹：\n") + fixture.programFolder +
+                         QStringLiteral("Images\n") + fixture.userDataFolder + QStringLiteral("Images")});
+    QCOMPARE(window.pictureFolder(), QString());
+    QVERIFY(fixture.grid()->model()->rowCount() > 0); // the listing still comes
+
+    // Told once: a click shows the herb's description without a picture and without a message.
+    fixture.messages.clear();
+    fixture.clickRow(1);
+    fixture.clickRow(2);
+    QCOMPARE(fixture.messages, QStringList());
+    QVERIFY(!fixture.control<QTextEdit>("RichEdit1")->toPlainText().isEmpty());
+    QVERIFY(fixture.control<QLabel>("Image2")->pixmap().isNull());
 }
 
 void TestStartup::leftoverStagingFolderIsRemoved()

@@ -1,0 +1,212 @@
+// The private runtime folder and the lock on the temporary copy: whatever a crash, another host
+// or a hostile user left at their paths, a start takes them over without following a link.
+#include "RuntimeFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace qorvanel;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class Environment
+{
+public:
+    void set(const char *name, const QByteArray &value)
+    {
+        if (!m_saved.contains(name)) {
+            m_saved.insert(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        }
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+    ~Environment()
+    {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+            it.value() ? qputenv(it.key().constData(), *it.value()) : qunsetenv(it.key().constData());
+        }
+    }
+
+private:
+    QHash<QByteArray, std::optional<QByteArray>> m_saved;
+};
+
+} // namespace
+
+class TestRuntimeFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void privateFolderIsMadePrivate();
+    void privateFolderRefusesLinksAndFiles();
+    void fallsBackToTheCacheNeverToRoot();
+    void noFolderAtAll();
+    void brokenLockIsTakenOver_data();
+    void brokenLockIsTakenOver();
+    void liveLockIsRespected();
+};
+
+void TestRuntimeFolder::privateFolderIsMadePrivate()
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("a/b/runtime"));
+    QCOMPARE(app::privateFolder(made), made + u'/');
+    QCOMPARE(modeOf(made), mode_t(0700));
+
+    // A folder of our own that others could enter is closed, not refused.
+    const QString open = dir.filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkdir(open));
+    QVERIFY(::chmod(QFile::encodeName(open).constData(), 0777) == 0);
+    QCOMPARE(app::privateFolder(open), open + u'/');
+    QCOMPARE(modeOf(open), mode_t(0700));
+}
+
+void TestRuntimeFolder::privateFolderRefusesLinksAndFiles()
+{
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkdir(elsewhere));
+    QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0755) == 0);
+    const QString link = dir.filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(elsewhere, link));
+    QCOMPARE(app::privateFolder(link), QString());
+    QCOMPARE(modeOf(elsewhere), mode_t(0755)); // the link's target is not touched
+
+    const QString file = dir.filePath(QStringLiteral("file"));
+    writeFile(file, "x");
+    QCOMPARE(app::privateFolder(file), QString());
+    QCOMPARE(app::privateFolder(QString()), QString());
+    QCOMPARE(app::privateFolder(QStringLiteral("relative/folder")), QString());
+}
+
+void TestRuntimeFolder::fallsBackToTheCacheNeverToRoot()
+{
+    QTemporaryDir home;
+    QTemporaryDir blocker;
+    const QString plainFile = blocker.filePath(QStringLiteral("plain file"));
+    writeFile(plainFile, "x");
+    Environment environment;
+    // No runtime folder: unset, and the temporary folder Qt falls back to cannot hold one.
+    environment.set("XDG_RUNTIME_DIR", QByteArray());
+    environment.set("TMPDIR", QFile::encodeName(plainFile));
+    environment.set("HOME", QFile::encodeName(home.path()));
+    environment.set("XDG_CACHE_HOME", QByteArray());
+
+    const QString folder = app::TempFolder();
+    QVERIFY2(folder.startsWith(home.path() + QStringLiteral("/.cache/")), qPrintable(folder));
+    QVERIFY(folder.endsWith(u'/'));
+    QCOMPARE(modeOf(folder.chopped(1)), mode_t(0700));
+}
+
+void TestRuntimeFolder::noFolderAtAll()
+{
+    QTemporaryDir blocker;
+    const QString plainFile = blocker.filePath(QStringLiteral("plain file"));
+    writeFile(plainFile, "x");
+    Environment environment;
+    environment.set("XDG_RUNTIME_DIR", QByteArray());
+    environment.set("TMPDIR", QFile::encodeName(plainFile));
+    environment.set("HOME", QFile::encodeName(plainFile));
+    environment.set("XDG_CACHE_HOME", QFile::encodeName(plainFile + QStringLiteral("/cache")));
+
+    QCOMPARE(app::TempFolder(), QString());
+}
+
+void TestRuntimeFolder::brokenLockIsTakenOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("empty file") << QStringLiteral("empty");
+    QTest::newRow("garbage") << QStringLiteral("garbage");
+    QTest::newRow("another host's lock") << QStringLiteral("other host");
+    QTest::newRow("a lock file no one may read") << QStringLiteral("unreadable");
+    QTest::newRow("link to someone's file") << QStringLiteral("link");
+    QTest::newRow("dangling link") << QStringLiteral("dangling");
+    QTest::newRow("folder with contents") << QStringLiteral("folder");
+}
+
+void TestRuntimeFolder::brokenLockIsTakenOver()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("_yj.dll.lock"));
+    const QString victim = dir.filePath(QStringLiteral("someone's file"));
+    writeFile(victim, "precious");
+    if (kind == QStringLiteral("empty")) {
+        writeFile(path, {});
+    } else if (kind == QStringLiteral("garbage")) {
+        writeFile(path, QByteArray("\xff\xfe not a lock \0\n\n-12", 18));
+    } else if (kind == QStringLiteral("other host")) {
+        writeFile(path, "4242\nqorvanel\nsome-other-host\n");
+    } else if (kind == QStringLiteral("unreadable")) {
+        writeFile(path, "1\n");
+        QVERIFY(QFile::setPermissions(path, {}));
+    } else if (kind == QStringLiteral("link")) {
+        QVERIFY(QFile::link(victim, path));
+    } else if (kind == QStringLiteral("dangling")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), path));
+    } else {
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inner")));
+        writeFile(path + QStringLiteral("/inner/file"), "x");
+    }
+
+    app::RuntimeLock lock(path);
+    QVERIFY(lock.tryLock());
+    QVERIFY(app::RuntimeLock::isHeld(path));
+    const QFileInfo info(path);
+    QVERIFY(info.isFile() && !info.isSymLink());
+    QCOMPARE(readFile(victim), QByteArray("precious"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nothing"))));
+
+    lock.unlock();
+    QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+    QVERIFY(!app::RuntimeLock::isHeld(path));
+}
+
+void TestRuntimeFolder::liveLockIsRespected()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("_yj.dll.lock"));
+    app::RuntimeLock first(path);
+    QVERIFY(!app::RuntimeLock::isHeld(path));
+    QVERIFY(first.tryLock());
+
+    app::RuntimeLock second(path); // another window of this process counts as a live copy too
+    QVERIFY(!second.tryLock());
+    QVERIFY(first.isLocked() && app::RuntimeLock::isHeld(path));
+
+    first.unlock();
+    QVERIFY(second.tryLock());
+    QVERIFY(app::RuntimeLock::isHeld(path));
+}
+
+QTEST_GUILESS_MAIN(TestRuntimeFolder)
+#include "tst_runtimefolder.moc"
