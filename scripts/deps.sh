@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building and running Qorvanel, and with
-# --test also those the tests use. Runs apt-get as root, or through sudo otherwise.
+# --test also those the tests use, with --fuzz those the fuzz targets use. Runs apt-get as root,
+# or through sudo otherwise.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libarchive-dev
           libssl-dev openssl libbenchmark-dev fonts-arphic-uming fonts-dejavu-core)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb xauth openbox wmctrl xdotool imagemagick 7zip)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+    packages+=(clang libfuzzer-14-dev)
 fi
 
 missing=()

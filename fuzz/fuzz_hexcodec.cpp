@@ -1,0 +1,39 @@
+// The decipherment of a stored value and the GBK conversions around it. Input: one byte giving the
+// key text's length, the key text, then the stored value.
+#include "AnsiText.h"
+#include "DecipherField.h"
+#include "Unit_DESCrypt.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace qorvanel::cipher;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t keyLength = data[0] < size - 1 ? data[0] : size - 1;
+    const QByteArrayView key(reinterpret_cast<const char *>(data) + 1, static_cast<qsizetype>(keyLength));
+    const QByteArrayView value(reinterpret_cast<const char *>(data) + 1 + keyLength,
+                               static_cast<qsizetype>(size - 1 - keyLength));
+
+    const QByteArray plain = DecipherHexText(value, key);
+    // Each 16 hex digits give at most 8 bytes, and the text is cut at its first zero byte.
+    if (plain.size() > value.size() / 2 || plain.contains('\0')) {
+        std::abort();
+    }
+    const QString text = fromAnsi(plain);
+    if (const auto back = toAnsi(text)) {
+        // What encodes must decode to the same text: the detail view shows what was stored.
+        if (fromAnsi(*back) != text) {
+            std::abort();
+        }
+    }
+    decipherField(QString::fromLatin1(value), key);
+    toAnsi(fromAnsi(value));
+    return 0;
+}

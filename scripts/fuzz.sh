@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, the fuzz preset, build-fuzz/) and runs each for SECONDS
+# (default 60), printing its executions and findings. With --replay it only runs each target over
+# its checked-in seed corpus, which takes seconds. Findings go to build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+replay=0
+if [[ "${1:-}" == "--replay" ]]; then
+    replay=1
+    shift
+fi
+seconds="${1:-60}"
+targets=(fuzz_hexcodec fuzz_archive fuzz_search fuzz_herbsource)
+
+scripts/deps.sh --fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+status=0
+for target in "${targets[@]}"; do
+    binary="build-fuzz/fuzz/$target"
+    seeds="fuzz/corpus/$target"
+    if [[ $replay -eq 1 ]]; then
+        if "$binary" "$seeds"/* >"build-fuzz/$target.replay.log" 2>&1; then
+            echo "$target: corpus of $(ls "$seeds" | wc -l) inputs replayed, no finding"
+        else
+            echo "$target: FINDING on replay, see build-fuzz/$target.replay.log"
+            status=1
+        fi
+        continue
+    fi
+    corpus="build-fuzz/corpus/$target"
+    findings="build-fuzz/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    log="build-fuzz/$target.log"
+    # Findings are counted from the artifacts libFuzzer writes.
+    "$binary" "$corpus" "$seeds" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 -rss_limit_mb=4096 \
+        -artifact_prefix="$findings/" >"$log" 2>&1 || true
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+    found=$(find "$findings" -type f | wc -l)
+    echo "$target: ${runs:-0} executions in ${seconds} s, $found findings (log: $log)"
+    [[ $found -eq 0 ]] || status=1
+done
+exit $status
