@@ -262,9 +262,13 @@ bool deployFolderArchive(QByteArrayView archive, const QString &name, const QStr
     if (!target.isValid()) {
         return false;
     }
-    // A complete folder is left untouched, without even taking the lock.
+    // A complete folder is left untouched, without waiting for the lock.
     const QByteArray folderName = QFile::encodeName(name);
     if (entryTypeAt(target.get(), folderName) == EntryType::Folder && holdsAll(target.get(), folderName, files)) {
+        // A staging folder left by a copy that died after its last rename; one being used holds the lock.
+        if (::flock(target.get(), LOCK_EX | LOCK_NB) == 0) {
+            removeLeftovers(target.get(), name);
+        }
         return true;
     }
     // Two copies started together take turns; the later one then finds the folder complete.

@@ -85,20 +85,32 @@ QList<QByteArray> namesIn(int folder)
     return names;
 }
 
-bool removeAt(int folder, const QByteArray &name)
+namespace {
+
+// Deeper than anything this program makes: a planted tree cannot exhaust the stack or descriptors.
+constexpr int MaximumDepth = 64;
+
+bool removeAt(int folder, const QByteArray &name, int depth)
 {
     if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT) {
         return true;
     }
     // Only a real folder is opened (O_NOFOLLOW): a link was already removed above as a link.
-    const Descriptor inner = openFolderAt(folder, name);
+    const Descriptor inner = depth < MaximumDepth ? openFolderAt(folder, name) : Descriptor();
     if (!inner.isValid()) {
         return false;
     }
     for (const QByteArray &entry : namesIn(inner.get())) {
-        removeAt(inner.get(), entry);
+        removeAt(inner.get(), entry, depth + 1);
     }
     return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+} // namespace
+
+bool removeAt(int folder, const QByteArray &name)
+{
+    return removeAt(folder, name, 0);
 }
 
 bool removeEntry(const QString &path)

@@ -27,6 +27,9 @@ extern "C" void onSignal(int)
     errno = saved;
 }
 
+// Unlike SIG_IGN, a handler is not passed on to the programs this one starts (the browser).
+extern "C" void onFileSizeLimit(int) {}
+
 void setHandler(int signal, void (*handler)(int))
 {
     struct sigaction action
@@ -59,7 +62,8 @@ TerminationSignals::TerminationSignals()
     for (const int signal : Caught) {
         setHandler(signal, &onSignal);
     }
-    setHandler(SIGXFSZ, SIG_IGN);
+    // The write past the limit then fails with EFBIG, like any other failed write.
+    setHandler(SIGXFSZ, &onFileSizeLimit);
 }
 
 TerminationSignals::~TerminationSignals()

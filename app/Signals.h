@@ -12,7 +12,8 @@ class QSocketNotifier;
 namespace qorvanel::app {
 
 // One per process, made before anything is written: SIGTERM, SIGHUP and SIGINT are caught from
-// then on, and SIGXFSZ is ignored so that a write past the file-size limit fails like any other.
+// then on, and SIGXFSZ no longer ends the program, so that a write past the file-size limit fails
+// like any other.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

@@ -211,13 +211,16 @@ void TestDeployment::refusesHostileArchive()
 void TestDeployment::linkAtStagingIsRemovedAsLink_data()
 {
     QTest::addColumn<QString>("staging");
-    QTest::newRow("the old fixed name") << QStringLiteral(".Images.partial");
-    QTest::newRow("a name like a unique one") << QStringLiteral(".Images.partial-abc123");
+    QTest::addColumn<bool>("complete"); // whether Images is already there and complete
+    QTest::newRow("the old fixed name") << QStringLiteral(".Images.partial") << false;
+    QTest::newRow("a name like a unique one") << QStringLiteral(".Images.partial-abc123") << false;
+    QTest::newRow("beside a complete folder") << QStringLiteral(".Images.partial-abc123") << true;
 }
 
 void TestDeployment::linkAtStagingIsRemovedAsLink()
 {
     QFETCH(QString, staging);
+    QFETCH(bool, complete);
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("program")) + u'/';
     const QString others = dir.filePath(QStringLiteral("someone else"));
@@ -226,6 +229,12 @@ void TestDeployment::linkAtStagingIsRemovedAsLink()
     writeFile(others + QStringLiteral("/letter.txt"), "mine");
     writeFile(others + QStringLiteral("/pic2.jpg"), "not a picture of yours");
     QVERIFY(QFile::link(others, target + staging));
+    if (complete) {
+        QVERIFY(QDir().mkpath(target + Images));
+        for (const QString &file : TwoPictures) {
+            writeFile(target + QStringLiteral("Images/") + file, "there");
+        }
+    }
 
     QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
     QCOMPARE(everythingUnder(others), (QStringList{QStringLiteral("letter.txt"), QStringLiteral("pic2.jpg")}));
