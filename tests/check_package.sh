@@ -27,4 +27,4 @@ for file in ./usr/bin/qorvanel ./usr/share/applications/example.mendrava.Qorvane
     grep -qx -- "$file" <<<"$contents" || fail "the package lacks $file"
 done
 
-lintian --fail-on error --allow-root --no-tag-display-limit "$deb"
+lintian --fail-on error --allow-root --tag-display-limit 0 "$deb"
