@@ -6,11 +6,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QMessageBox;
 
 namespace qorvanel::app {
 
 using MessageSink = std::function<void(const QString &text)>;
 
 void showPlainMessage(const QString &text);
+
+// The box showPlainMessage runs, not yet shown.
+std::unique_ptr<QMessageBox> makePlainMessageBox(const QString &text);
 
 } // namespace qorvanel::app

@@ -1,20 +1,41 @@
-// Program entry: the application object, the look, the title and the one window.
+// Program entry: the command line, the application object, the look, the title and the one window.
 #include "Application.h"
+#include "CommandLine.h"
+#include "QtTranslation.h"
 #include "Signals.h"
+#include "SingleInstance.h"
 #include "Style.h"
 #include "Unit1.h"
 
 #include <QFont>
 
+#include <memory>
+
 int main(int argc, char *argv[])
 {
+    if (const int answered = qorvanel::app::answerCommandLine(argc, argv); answered >= 0) {
+        return answered;
+    }
     // The window's layout is in pixels at 96 DPI; both settings are needed, or fonts and rows grow.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_FONT_DPI", "96");
 
-    qorvanel::app::Application application(argc, argv);
+    std::unique_ptr<qorvanel::app::Application> application;
+    {
+        const qorvanel::app::DisplayGuard guard;
+        application = std::make_unique<qorvanel::app::Application>(argc, argv);
+    }
     qorvanel::app::TerminationSignals termination; // before the window writes its files
     QCoreApplication::setApplicationName(QStringLiteral("Qorvanel"));
+    qorvanel::app::installQtTranslation(*application);
+
+    // Before the window: a second launch must not touch the temporary copy or the pictures.
+    qorvanel::app::SingleInstance instance;
+    if (instance.handOver()) {
+        return 0;
+    }
+    instance.listen();
+
     // fontconfig does not know the Windows name of the Song face the layout asks for.
     QFont::insertSubstitutions(QStringLiteral("SimSun"),
                                {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
@@ -25,6 +46,7 @@ int main(int argc, char *argv[])
         return 0; // asked to end while starting: the window's destruction closes it
     }
     termination.whenCaught([&form] { form.close(); });
+    instance.raiseOnActivation(&form);
     form.show();
     return QApplication::exec();
 }

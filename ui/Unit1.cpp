@@ -4,6 +4,7 @@
 #include "BuildSettings.h"
 #include "Deployment.h"
 #include "FileAt.h"
+#include "GridAccessible.h"
 #include "HerbDescription.h"
 #include "RuntimeFolder.h"
 #include "res.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWheelEvent>
@@ -32,6 +34,7 @@ namespace {
 
 const QString DatabaseFileName = QStringLiteral("_yj.dll");
 const QString PictureFolderName = QStringLiteral("Images");
+const QString EmptyPictureName = QStringLiteral("中药图片");
 constexpr int ColumnWidth = 100;
 
 QString pictureFileName(const QString &image)
@@ -98,6 +101,7 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     , m_model(std::make_unique<catalogue::CatalogueModel>(m_connection))
     , m_statusText(new QLabel(this))
 {
+    installAccessibleInterfaces();
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -123,9 +127,12 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     m_ui->StatusBar1->setFont(QApplication::font());
     m_statusText->setObjectName(QStringLiteral("StatusBar1Panel0"));
     m_statusText->setFixedWidth(300);
+    // No fixed name: a screen reader must read the panel's current text.
+    m_statusText->setAccessibleDescription(QStringLiteral("状态栏：信息条数"));
     auto *panel1 = new QLabel(this);
     panel1->setObjectName(QStringLiteral("StatusBar1Panel1"));
     panel1->setFixedWidth(150);
+    panel1->setAccessibleName(QStringLiteral("状态栏第二栏"));
     m_ui->StatusBar1->addWidget(m_statusText);
     m_ui->StatusBar1->addWidget(panel1);
 
@@ -151,6 +158,11 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     bind(m_ui->Button_Close, &TForm1::Button_CloseClick);
     // clicked() comes only for a left button released over the cell it was pressed on.
     connect(grid, &QTableView::clicked, this, [this] { guarded([this] { DBGrid1CellClick(); }); });
+    grid->installEventFilter(this); // Enter and Space show the current row as a click does
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+        m_ui->searchkeyword->setFocus(Qt::ShortcutFocusReason);
+        m_ui->searchkeyword->selectAll();
+    });
     for (QWidget *watched : {static_cast<QWidget *>(m_ui->searchkeyword), static_cast<QWidget *>(m_ui->Image1),
                              static_cast<QWidget *>(m_ui->Label3)}) {
         watched->installEventFilter(this);
@@ -275,6 +287,16 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_ui->DBGrid1->viewport() && event->type() == QEvent::Wheel) {
         return GridWheelWndProc(static_cast<QWheelEvent *>(event));
     }
+    if (watched == m_ui->DBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (opens && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (m_ui->DBGrid1->currentIndex().isValid()) {
+                guarded([this] { DBGrid1CellClick(); });
+            }
+            return true; // the grid uses Enter itself: it does not press 搜索
+        }
+    }
     const auto leftRelease = [event] {
         return event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
@@ -379,11 +401,13 @@ void TForm1::DBGrid1CellClick()
     const QImage picture = reader.read();
     if (picture.isNull()) {
         m_ui->Image2->clear();
+        m_ui->Image2->setAccessibleName(EmptyPictureName);
         throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
                                      .arg(QDir::toNativeSeparators(path), reader.errorString())
                                      .toStdString());
     }
     m_ui->Image2->setPixmap(QPixmap::fromImage(picture));
+    m_ui->Image2->setAccessibleName(fields[1] + QStringLiteral("的图片"));
 }
 
 void TForm1::Button_CopyClick()

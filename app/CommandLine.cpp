@@ -1,0 +1,156 @@
+#include "CommandLine.h"
+
+#include "Version.h"
+
+#include <QList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace qorvanel::app {
+
+const char NoDisplayMessage[] =
+    "qorvanel：无法连接到图形显示，程序需要在图形桌面中运行（请检查 DISPLAY 或 WAYLAND_DISPLAY）。\n";
+
+namespace {
+
+// The options QGuiApplication and QApplication take out of argv themselves.
+const QStringList QtOptionsWithValue = {QStringLiteral("-platform"),        QStringLiteral("-platformpluginpath"),
+                                        QStringLiteral("-platformtheme"),   QStringLiteral("-plugin"),
+                                        QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
+                                        QStringLiteral("-qwindowtitle"),    QStringLiteral("-style"),
+                                        QStringLiteral("-stylesheet"),      QStringLiteral("-session"),
+                                        QStringLiteral("-display"),         QStringLiteral("-geometry"),
+                                        QStringLiteral("-title"),           QStringLiteral("-name"),
+                                        QStringLiteral("-qmljsdebugger")};
+const QStringList QtFlags = {QStringLiteral("-reverse"), QStringLiteral("-widgetcount"), QStringLiteral("-nograb"),
+                             QStringLiteral("-dograb"), QStringLiteral("-sync")};
+
+bool isQtOptionWithValue(const QString &argument)
+{
+    // Qt accepts its options with one or two dashes, and "-style=fusion" as well.
+    const QString option = argument.startsWith(QStringLiteral("--")) ? argument.mid(1) : argument;
+    return QtOptionsWithValue.contains(option);
+}
+
+bool isQtOptionInOne(const QString &argument)
+{
+    const QString option = argument.startsWith(QStringLiteral("--")) ? argument.mid(1) : argument;
+    const qsizetype equals = option.indexOf(u'=');
+    return QtFlags.contains(option) || (equals > 0 && QtOptionsWithValue.contains(option.left(equals)));
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    CommandLine result;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+            return {CommandLine::Action::Help, {}};
+        }
+        if (argument == QStringLiteral("--version") || argument == QStringLiteral("-v")) {
+            return {CommandLine::Action::Version, {}};
+        }
+        if (isQtOptionWithValue(argument) && i + 1 < arguments.size()) {
+            ++i;
+        } else if (!isQtOptionInOne(argument) && result.action == CommandLine::Action::Run) {
+            // The program takes no file or other argument: anything else is a mistake worth naming.
+            result = {CommandLine::Action::Unknown, argument};
+        }
+    }
+    return result;
+}
+
+QString usageText()
+{
+    return QStringLiteral("用法：qorvanel [选项]\n"
+                          "Qorvanel 中药图鉴：浏览、搜索 574 种中药的图片和说明。\n"
+                          "\n"
+                          "选项：\n"
+                          "  -h, --help       显示本帮助并退出\n"
+                          "  -v, --version    显示版本并退出\n"
+                          "\n"
+                          "也接受 Qt 的通用选项，例如 -platform offscreen。\n");
+}
+
+int answerCommandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        print(stdout, usageText());
+        return EXIT_SUCCESS;
+    case CommandLine::Action::Version:
+        print(stdout, QStringLiteral("Qorvanel ") + QString::fromLatin1(VersionText) + u'\n');
+        return EXIT_SUCCESS;
+    case CommandLine::Action::Unknown:
+        print(stderr, QStringLiteral("qorvanel：无法识别的参数“%1”\n\n").arg(command.unknown) + usageText());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    return -1;
+}
+
+namespace {
+
+struct Notice
+{
+    QtMsgType type;
+    QString text;
+};
+
+QList<Notice> &heldNotices()
+{
+    static QList<Notice> notices;
+    return notices;
+}
+
+QtMessageHandler &previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void holdNotice(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        // Qt's fatal notice while the application object is made: no platform could be started.
+        std::fputs(NoDisplayMessage, stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    Q_UNUSED(context);
+    heldNotices().append({type, text});
+}
+
+} // namespace
+
+DisplayGuard::DisplayGuard()
+{
+    previousHandler() = qInstallMessageHandler(holdNotice);
+}
+
+DisplayGuard::~DisplayGuard()
+{
+    qInstallMessageHandler(previousHandler());
+    const QList<Notice> notices = std::exchange(heldNotices(), {});
+    for (const Notice &notice : notices) {
+        const QMessageLogContext context;
+        qt_message_output(notice.type, context, notice.text);
+    }
+}
+
+} // namespace qorvanel::app
