@@ -1,0 +1,3 @@
+#include "Fungi.h"
+
+namespace qorvanel::tools::plates {} // namespace qorvanel::tools::plates
