@@ -299,4 +299,42 @@ void drawPod(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
     p.restore();
 }
 
+void drawSproutFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+{
+    const double line = lineFor(r);
+    const int count = 4 + v.below(3);
+    const double size =
+        std::min(std::sqrt(r.width() * r.height() / count) * 0.45, std::min(r.width(), r.height()) * 0.3);
+    for (int i = 0; i < count; ++i) {
+        const QPointF c = r.center() + polar(std::sqrt(i + 0.3) * size * 1.1, i * 137.5);
+        const double heading = v.between(0, 360);
+        const QPointF end = c + polar(size * 0.5, heading);
+        // Rootlets first, then the shoot curling up from the same end, then the grain over them.
+        p.setPen(roundPen(QColor(214, 204, 176), line * 0.6));
+        for (int k = 0; k < 3; ++k) {
+            QPainterPath root(end);
+            root.quadTo(end + polar(size * 0.35, heading + v.between(-40, 40)),
+                        end + polar(size * v.between(0.5, 0.8), heading + v.between(-60, 60)));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(root);
+        }
+        QPainterPath shoot(end);
+        shoot.quadTo(end + polar(size * 0.5, heading + 30), end + polar(size * 0.9, heading + 70));
+        p.setPen(roundPen(mix(tones.leaf, QColor(230, 220, 170), 0.5), line * 1.4));
+        p.drawPath(shoot);
+        p.save();
+        p.translate(c);
+        p.rotate(heading);
+        QPainterPath grain(QPointF(-size * 0.55, 0));
+        grain.cubicTo(QPointF(-size * 0.3, -size * 0.3), QPointF(size * 0.3, -size * 0.3), QPointF(size * 0.55, 0));
+        grain.cubicTo(QPointF(size * 0.3, size * 0.3), QPointF(-size * 0.3, size * 0.3), QPointF(-size * 0.55, 0));
+        p.setBrush(acrossGradient(grain.boundingRect(), tones.body, false));
+        p.setPen(inkPen(line));
+        p.drawPath(grain);
+        p.setPen(roundPen(withAlpha(tones.body.darker(150), 170), line * 0.6));
+        p.drawLine(QPointF(-size * 0.45, 0), QPointF(size * 0.45, 0));
+        p.restore();
+    }
+}
+
 } // namespace qorvanel::tools::plates

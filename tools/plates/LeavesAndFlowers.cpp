@@ -1,4 +1,4 @@
-// Leaves, flowers and whole herbs.
+// Leaves, flowers, whole herbs and seaweeds.
 #include "Foliage.h"
 #include "PlantFigures.h"
 
@@ -152,6 +152,48 @@ void drawWholePlantFigure(QPainter &p, const QRectF &r, const Tones &tones, Vari
         const double length = leafLength * (0.7 + 0.35 * upright) * v.between(0.85, 1.05);
         drawFittedLeaf(p, QPointF(cx, groundY - 1), heading, -90, length, v.between(0.24, 0.34), style, r);
     }
+}
+
+void drawAlgaFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+{
+    const double line = lineFor(r);
+    const QPointF holdfast(r.center().x(), r.bottom() - 3);
+    const QColor olive = mix(tones.leaf, QColor(92, 74, 40), 0.55);
+    const int fronds = 3 + v.below(3);
+    const bool ribbons = v.chance(0.4);
+    for (int i = 0; i < fronds; ++i) {
+        const double spreadX = r.width() * 0.42 * ((i + 0.5) / fronds * 2 - 1);
+        const QPointF tip(holdfast.x() + spreadX + v.between(-4, 4), r.top() + r.height() * v.between(0.04, 0.2));
+        QPainterPath spine(holdfast);
+        const double sway = r.width() * 0.12;
+        spine.cubicTo(holdfast + QPointF(spreadX * 0.3 + v.between(-sway, sway), -r.height() * 0.35),
+                      tip + QPointF(v.between(-sway, sway), r.height() * 0.3), tip);
+        const double width = ribbons ? std::max(3.0, r.width() * 0.1) : std::max(1.2, r.width() * 0.025);
+        const QPainterPath frond = taper(
+            spine, [width](double t) { return width * (0.5 + 0.5 * std::sin(t * pi)); }, 36);
+        p.setBrush(acrossGradient(frond.boundingRect(), olive.darker(100 + 8 * i)));
+        p.setPen(inkPen(line * 0.8));
+        p.drawPath(frond);
+        if (ribbons) {
+            p.setPen(roundPen(withAlpha(olive.lighter(140), 150), line * 0.6));
+            p.drawPath(spine);
+            continue;
+        }
+        // Side branchlets with small round bladders, as on gulfweed.
+        for (int k = 1; k < 7; ++k) {
+            const double t = k / 7.0;
+            const QPointF from = spine.pointAtPercent(t);
+            const QPointF to = from + polar(r.width() * 0.1, headingAt(spine, t) + (k % 2 ? 50 : -50));
+            p.setPen(roundPen(olive, line));
+            p.drawLine(from, to);
+            p.setBrush(olive.lighter(125));
+            p.setPen(inkPen(line * 0.5));
+            p.drawEllipse(to, 1.6 + line, 1.6 + line);
+        }
+    }
+    p.setBrush(olive.darker(140));
+    p.setPen(inkPen(line));
+    p.drawEllipse(holdfast, r.width() * 0.06 + 1, 2.5);
 }
 
 } // namespace qorvanel::tools::plates

@@ -70,20 +70,36 @@ void drawCrystal(QPainter &p, const QPointF &base, double heading, double length
 
 } // namespace
 
-QColor mineralTone(const QString &sourcePart, Variation &v)
+QColor mineralTone(const QString &name, const QString &sourcePart, Variation &v)
 {
     struct Hint
     {
         QStringView word;
         QColor colour;
     };
+    // Many texts name only the ore or the process, so the drug's own name is asked first.
+    static const std::array names = {
+        Hint{u"琥珀", ResinTones[0]},           Hint{u"硫黄", QColor(222, 200, 70)},
+        Hint{u"红粉", QColor(204, 84, 44)},     Hint{u"铅丹", QColor(214, 96, 52)},
+        Hint{u"轻粉", MineralTones[2]},         Hint{u"白降丹", MineralTones[2]},
+        Hint{u"白矾", MineralTones[2]},         Hint{u"硼砂", MineralTones[2]},
+        Hint{u"炉甘石", QColor(210, 206, 198)}, Hint{u"胆矾", QColor(70, 120, 190)},
+        Hint{u"皂矾", MineralTones[7]},         Hint{u"铜绿", MineralTones[7]},
+        Hint{u"密陀僧", QColor(204, 172, 96)},  Hint{u"金箔", QColor(222, 184, 72)},
+        Hint{u"生铁落", QColor(70, 70, 76)},    Hint{u"紫石英", MineralTones[8]},
+        Hint{u"赤石脂", QColor(192, 112, 102)}, Hint{u"禹余粮", QColor(150, 100, 60)},
+    };
+    for (const Hint &hint : names) {
+        if (name.contains(hint.word)) {
+            return hint.colour;
+        }
+    }
     static const std::array hints = {
-        Hint{u"辰砂", MineralTones[0]},      Hint{u"朱砂", MineralTones[0]},       Hint{u"雄黄", MineralTones[1]},
-        Hint{u"石膏", MineralTones[2]},      Hint{u"芒硝", MineralTones[2]},       Hint{u"滑石", MineralTones[2]},
-        Hint{u"方解石", MineralTones[2]},    Hint{u"磁铁矿", MineralTones[3]},     Hint{u"赤铁矿", MineralTones[4]},
-        Hint{u"黄铁矿", MineralTones[5]},    Hint{u"化石", QColor(222, 210, 186)}, Hint{u"石英", MineralTones[8]},
-        Hint{u"孔雀石", MineralTones[7]},    Hint{u"琥珀", ResinTones[0]},         Hint{u"铜绿", MineralTones[7]},
-        Hint{u"黄土", QColor(184, 138, 84)}, Hint{u"炭", QColor(64, 58, 54)},
+        Hint{u"辰砂", MineralTones[0]},   Hint{u"朱砂", MineralTones[0]},       Hint{u"雄黄", MineralTones[1]},
+        Hint{u"石膏", MineralTones[2]},   Hint{u"芒硝", MineralTones[2]},       Hint{u"滑石", MineralTones[2]},
+        Hint{u"方解石", MineralTones[2]}, Hint{u"磁铁矿", MineralTones[3]},     Hint{u"赤铁矿", MineralTones[4]},
+        Hint{u"黄铁矿", MineralTones[5]}, Hint{u"化石", QColor(222, 210, 186)}, Hint{u"石英", MineralTones[8]},
+        Hint{u"孔雀石", MineralTones[7]}, Hint{u"黄土", QColor(184, 138, 84)},  Hint{u"炭", QColor(64, 58, 54)},
     };
     for (const Hint &hint : hints) {
         if (sourcePart.contains(hint.word)) {
@@ -220,6 +236,100 @@ void drawShell(QPainter &p, const QRectF &r, const QColor &colour, double line, 
     p.drawPolygon(ears);
     p.setPen(roundPen(withAlpha(Ink, 120), line * 0.5));
     p.drawLine(hinge + QPointF(-reach * 0.28, -reach * 0.12), hinge + QPointF(reach * 0.2, -reach * 0.12));
+}
+
+void drawPearls(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const int count = 4 + v.below(4);
+    const double size =
+        std::min(std::sqrt(r.width() * r.height() / count) * 0.34, std::min(r.width(), r.height()) * 0.3);
+    for (int i = 0; i < count; ++i) {
+        const QPointF at = r.center() + polar(std::sqrt(i + 0.2) * size * 1.25, i * 137.5);
+        const double k = size * v.between(0.7, 1.0);
+        const QPointF c(std::clamp(at.x(), r.left() + k, r.right() - k),
+                        std::clamp(at.y(), r.top() + k, r.bottom() - k));
+        dropShadow(p, c + QPointF(k * 0.2, k * 0.8), k * 0.9, k * 0.3);
+        QRadialGradient g(c - QPointF(k * 0.35, k * 0.4), k * 1.4);
+        g.setColorAt(0.0, QColor(255, 255, 252));
+        g.setColorAt(0.45, colour);
+        g.setColorAt(0.85, colour.darker(118));
+        g.setColorAt(1.0, QColor(206, 186, 196));
+        p.setBrush(g);
+        p.setPen(inkPen(line * 0.7, 170));
+        p.drawEllipse(c, k, k);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawEllipse(c - QPointF(k * 0.35, k * 0.38), k * 0.18, k * 0.12);
+    }
+}
+
+void drawCuttlebone(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const bool tall = r.height() > r.width();
+    const double length = (tall ? r.height() : r.width()) * 0.45;
+    const double breadth = std::min((tall ? r.width() : r.height()) * 0.42, length * 0.4);
+    p.save();
+    p.translate(r.center());
+    p.rotate((tall ? 90 : 0) + v.between(-10, 10));
+    dropShadow(p, QPointF(length * 0.05, breadth * 0.6), length, breadth * 0.4);
+    QPainterPath bone(QPointF(-length, 0));
+    bone.cubicTo(QPointF(-length * 0.9, -breadth * 1.2), QPointF(length * 0.7, -breadth * 1.2), QPointF(length, 0));
+    bone.cubicTo(QPointF(length * 0.7, breadth * 1.2), QPointF(-length * 0.9, breadth * 1.2), QPointF(-length, 0));
+    QRadialGradient g(QPointF(-length * 0.2, -breadth * 0.3), length);
+    g.setColorAt(0.0, colour.lighter(106));
+    g.setColorAt(1.0, colour.darker(118));
+    p.setBrush(g);
+    p.setPen(inkPen(line));
+    p.drawPath(bone);
+    p.save();
+    p.setClipPath(bone);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(withAlpha(colour.darker(150), 170), line * 0.6));
+    for (int i = 1; i <= 9; ++i) {
+        const double x = length * (1.0 - 1.7 * std::pow(i / 10.0, 0.8));
+        QPainterPath growth(QPointF(x - length * 0.3, -breadth));
+        growth.quadTo(QPointF(x + length * 0.15, 0), QPointF(x - length * 0.3, breadth));
+        p.drawPath(growth);
+    }
+    p.restore();
+    p.setPen(roundPen(withAlpha(QColor(190, 170, 140), 220), line * 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bone);
+    p.restore();
+}
+
+void drawScales(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const int count = 3;
+    const double k = std::min(r.width() * 0.34, r.height() * 0.32);
+    for (int i = 0; i < count; ++i) {
+        const QPointF base(r.left() + r.width() * (0.3 + 0.22 * i), r.top() + r.height() * (0.7 - 0.14 * i));
+        p.save();
+        p.translate(base);
+        p.rotate(v.between(-25, 25) + (i - 1) * 18);
+        // Narrow where it grew from the skin, broad and evenly rounded at the free edge.
+        QPainterPath scale(QPointF(-k * 0.18, 0));
+        scale.lineTo(QPointF(-k * 0.62, -k * 0.72));
+        scale.cubicTo(QPointF(-k * 0.6, -k * 1.12), QPointF(k * 0.6, -k * 1.12), QPointF(k * 0.62, -k * 0.72));
+        scale.lineTo(QPointF(k * 0.18, 0));
+        scale.closeSubpath();
+        dropShadow(p, QPointF(k * 0.1, -k * 0.3), k * 0.6, k * 0.5);
+        QLinearGradient g(0, 0, 0, -k * 1.1);
+        g.setColorAt(0.0, colour.darker(150));
+        g.setColorAt(0.6, colour);
+        g.setColorAt(1.0, colour.lighter(130));
+        p.setBrush(g);
+        p.setPen(inkPen(line));
+        p.drawPath(scale);
+        p.save();
+        p.setClipPath(scale);
+        p.setPen(roundPen(withAlpha(colour.darker(180), 150), line * 0.5));
+        for (int s = -6; s <= 6; ++s) {
+            p.drawLine(QPointF(s * k * 0.025, 0), QPointF(s * k * 0.09, -k * 0.55));
+        }
+        p.restore();
+        p.restore();
+    }
 }
 
 } // namespace qorvanel::tools::plates

@@ -22,12 +22,18 @@ void drawLeafFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation 
 void drawFlowerFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 void drawWholePlantFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 
+// Seaweed: ribbons and branched fronds with their bladders, rising from one holdfast.
+void drawAlgaFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
+
 enum class FruitKind { Round, Oval, Ridged, Cluster };
 
 void drawOneFruit(QPainter &p, FruitKind kind, const QPointF &c, double radius, const QColor &colour, double line,
                   const QColor &sepal, Variation &v);
 void drawFruitFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 void drawSeedFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
+
+// Grains that have germinated: a pale shoot from one end, rootlets beside it.
+void drawSproutFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 void drawFruitSection(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 
 // An opened legume with its seeds still in place.

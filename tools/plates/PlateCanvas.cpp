@@ -178,6 +178,40 @@ void drawCutFace(QPainter &p, const QPointF &centre, double rx, double ry, const
     p.drawEllipse(centre, rx * 0.1, ry * 0.1);
 }
 
+QPainterPath blob(const QPointF &centre, double rx, double ry, double roughness, Variation &v)
+{
+    const int corners = 7 + v.below(4);
+    const double turn = v.between(0, 360);
+    QPolygonF points;
+    for (int i = 0; i < corners; ++i) {
+        const double k = 1.0 - roughness * v.between(0, 0.35);
+        const QPointF at = polar(k, turn + 360.0 * (i + v.between(-0.2, 0.2)) / corners);
+        points << centre + QPointF(at.x() * rx, at.y() * ry);
+    }
+    // Through the midpoints, with the corners as control points: smooth, never self-crossing.
+    QPainterPath path((points.last() + points.first()) / 2);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        path.quadTo(points[i], (points[i] + points[(i + 1) % points.size()]) / 2);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void drawLump(QPainter &p, const QPainterPath &outline, const QColor &colour, double line)
+{
+    const QRectF box = outline.boundingRect();
+    dropShadow(p, QPointF(box.center().x() + box.width() * 0.06, box.bottom() - box.height() * 0.08),
+               box.width() * 0.55, box.height() * 0.18);
+    QRadialGradient g(box.center() - QPointF(box.width() * 0.2, box.height() * 0.22),
+                      std::max(box.width(), box.height()) * 0.75);
+    g.setColorAt(0.0, colour.lighter(132));
+    g.setColorAt(0.55, colour);
+    g.setColorAt(1.0, colour.darker(150));
+    p.setBrush(g);
+    p.setPen(inkPen(line));
+    p.drawPath(outline);
+}
+
 QFont songFont(int pixelSize)
 {
     QFont font(songFamily());
@@ -329,10 +363,19 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
         fittingSize(plate.pinyin, content.width() - 2, std::clamp(caption.nameSize * 11 / 20, 8, 12), 7, pinyin);
     const double nameHeight = caption.nameSize * 1.2;
     const double pinyinHeight = caption.pinyinSize ? caption.pinyinSize * 1.45 : 0;
-    const double bottom = content.bottom();
+    // On a tall plate the name stands at the foot of the band the picture box shows, never in the part
+    // it cuts off; the main figure fills the band above it and details go outside the band.
+    const bool tall = size.height() > ShownHeight;
+    const double bandTop = (size.height() - ShownHeight) / 2.0;
+    const double bottom = tall ? bandTop + ShownHeight - 6 : content.bottom();
     caption.pinyinBox = QRectF(content.left(), bottom - pinyinHeight, content.width(), pinyinHeight);
     caption.nameBox = QRectF(content.left(), bottom - pinyinHeight - nameHeight, content.width(), nameHeight);
-    caption.figure = QRectF(content.left(), content.top(), content.width(), caption.nameBox.top() - content.top() - 4);
+    const double figureTop = tall ? std::max(content.top(), bandTop + 4) : content.top();
+    caption.figure = QRectF(content.left(), figureTop, content.width(), caption.nameBox.top() - figureTop - 4);
+    if (tall) {
+        caption.above = QRectF(content.left(), content.top(), content.width(), figureTop - 4 - content.top());
+        caption.below = QRectF(content.left(), bottom + 4, content.width(), content.bottom() - bottom - 4);
+    }
     return caption;
 }
 

@@ -126,6 +126,12 @@ void dropShadow(QPainter &p, const QPointF &centre, double rx, double ry);
 void drawCutFace(QPainter &p, const QPointF &centre, double rx, double ry, const QColor &rind, const QColor &flesh,
                  double line, Variation &v);
 
+// A rounded, irregular outline around `centre`: a lump, a stone, a sclerotium. `roughness` 0..1.
+QPainterPath blob(const QPointF &centre, double rx, double ry, double roughness, Variation &v);
+
+// A lump shaded as lit from the upper left, with a soft shadow under it.
+void drawLump(QPainter &p, const QPainterPath &outline, const QColor &colour, double line);
+
 QFont songFont(int pixelSize);
 QFont serifFont(int pixelSize, bool italic);
 
@@ -136,9 +142,14 @@ void paintPaper(QImage &image, Variation &v);
 void drawFrame(QPainter &p, const QSize &size);
 void drawSeal(QPainter &p, const QRectF &box, const QString &name);
 
+// The picture box shows a plate centred in this height; a taller plate is cut above and below.
+inline constexpr int ShownHeight = 205;
+
 struct Caption
 {
-    QRectF figure;
+    QRectF figure; // the main figure's area
+    QRectF above;  // on a tall plate, the room outside the shown band above and below; empty otherwise
+    QRectF below;
     QRectF nameBox;
     QRectF pinyinBox;
     int nameSize = 0;
