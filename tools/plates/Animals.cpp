@@ -411,14 +411,8 @@ void drawWorm(QPainter &p, const QRectF &r, const QColor &colour, double line, b
     p.drawPath(body);
     p.save();
     p.setClipPath(body);
-    const int rings = leech ? 26 : 60;
     p.setPen(roundPen(withAlpha(colour.darker(160), 150), line * 0.5));
-    for (int i = 1; i < rings; ++i) {
-        const double t = static_cast<double>(i) / rings;
-        const QPointF centre = spine.pointAtPercent(t);
-        const QPointF n = normalAt(spine, t);
-        p.drawLine(centre - n * widthAt(t), centre + n * widthAt(t));
-    }
+    drawBands(p, spine, widthAt, leech ? 26 : 60);
     if (leech) {
         // The back's dark stripes run the length of the body.
         p.setBrush(Qt::NoBrush);
@@ -608,12 +602,7 @@ void drawSeahorse(QPainter &p, const QRectF &r, const QColor &colour, double lin
     p.save();
     p.setClipPath(body);
     p.setPen(roundPen(withAlpha(colour.darker(160), 190), line * 0.7));
-    for (int i = 1; i < 30; ++i) {
-        const double t = i / 30.0;
-        const QPointF at = spine.pointAtPercent(t);
-        const QPointF n = normalAt(spine, t);
-        p.drawLine(at - n * widthAt(t), at + n * widthAt(t));
-    }
+    drawBands(p, spine, widthAt, 30);
     p.restore();
     // The tubular snout, the crown and the eye.
     const QPointF head = spine.pointAtPercent(0.03);

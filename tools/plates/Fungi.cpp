@@ -233,13 +233,7 @@ void drawCordyceps(QPainter &p, const QRectF &r, const QColor &colour, double li
     p.save();
     p.setClipPath(larva);
     p.setPen(roundPen(withAlpha(colour.darker(170), 190), line * 0.6));
-    const int rings = 20;
-    for (int i = 1; i < rings; ++i) {
-        const double t = static_cast<double>(i) / rings;
-        const QPointF at = spine.pointAtPercent(t);
-        const QPointF n = normalAt(spine, t);
-        p.drawLine(at - n * widthAt(t), at + n * widthAt(t));
-    }
+    drawBands(p, spine, widthAt, 20);
     p.restore();
     // Prolegs along the underside, and the dark head capsule.
     p.setBrush(colour.darker(120));

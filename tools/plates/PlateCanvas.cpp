@@ -129,6 +129,16 @@ QLinearGradient acrossGradient(const QRectF &bounds, const QColor &colour, bool 
     return g;
 }
 
+void drawBands(QPainter &p, const QPainterPath &spine, const std::function<double(double)> &width, int count)
+{
+    for (int i = 1; i < count; ++i) {
+        const double t = static_cast<double>(i) / count;
+        const QPointF at = spine.pointAtPercent(t);
+        const QPointF n = normalAt(spine, t);
+        p.drawLine(at - n * width(t), at + n * width(t));
+    }
+}
+
 // A soft contact shadow under objects lying on the page.
 void dropShadow(QPainter &p, const QPointF &centre, double rx, double ry)
 {

@@ -119,6 +119,9 @@ QPainterPath taper(const QPainterPath &spine, const std::function<double(double)
 
 QLinearGradient acrossGradient(const QRectF &bounds, const QColor &colour, bool horizontal = true);
 
+// Lines straight across a tapered body at `count` even steps along its spine: segments, rings, annuli.
+void drawBands(QPainter &p, const QPainterPath &spine, const std::function<double(double)> &width, int count);
+
 // A soft contact shadow under objects lying on the page.
 void dropShadow(QPainter &p, const QPointF &centre, double rx, double ry);
 
