@@ -477,8 +477,8 @@ std::vector<FigureFn> figuresFor(Motif motif, const HerbPlate &plate, const Tone
     return {with(drawWholePlantFigure)};
 }
 
-// Splits the figure area. The picture box shows only the middle of a tall plate, so there the main
-// figure sits on the plate's centre line with details above and below; wide areas go side by side.
+// Splits the figure area of a plate the picture box shows whole: a narrow area keeps the main figure
+// on the centre line with details above and below; wide areas go side by side.
 std::vector<QRectF> panelsFor(const QRectF &area, double centreY)
 {
     const double ratio = area.height() / area.width();

@@ -88,6 +88,7 @@ QColor mineralTone(const QString &name, const QString &sourcePart, Variation &v)
         Hint{u"密陀僧", QColor(204, 172, 96)},  Hint{u"金箔", QColor(222, 184, 72)},
         Hint{u"生铁落", QColor(70, 70, 76)},    Hint{u"紫石英", MineralTones[8]},
         Hint{u"赤石脂", QColor(192, 112, 102)}, Hint{u"禹余粮", QColor(150, 100, 60)},
+        Hint{u"花蕊石", QColor(216, 212, 186)},
     };
     for (const Hint &hint : names) {
         if (name.contains(hint.word)) {
