@@ -44,6 +44,9 @@ class TestPlateRenderer : public QObject
 private slots:
     void motif_data();
     void motif();
+    void motifByName_data();
+    void motifByName();
+    void tallPlatesKeepTheNameInTheShownBand();
     void sizesStayInRange();
     void sizeDependsOnNameAndNumberOnly();
     void sameRecordSamePixels();
@@ -90,10 +93,63 @@ void TestPlateRenderer::motif_data()
         << QStringLiteral("以水银、白矾（或胆矾）、食盐等为原料，用升华法炼制而成的氯化亚汞结晶。") << Motif::Mineral;
     QTest::newRow("fossil of an animal") << QStringLiteral("古代哺乳动物如象类、犀牛类、三趾马等的骨骼化石。")
                                          << Motif::Mineral;
-    QTest::newRow("antler") << QStringLiteral("鹿科动物梅花鹿或马鹿的雄鹿未骨化密生茸毛的幼角。") << Motif::Animal;
-    QTest::newRow("shell") << QStringLiteral("鲍科动物杂色鲍、皱纹盘鲍的贝壳。") << Motif::Animal;
-    QTest::newRow("insect slough is not bark")
-        << QStringLiteral("蝉科昆虫黑蚱的若虫羽化时脱落的皮壳。") << Motif::Animal;
+    QTest::newRow("antler") << QStringLiteral("鹿科动物梅花鹿或马鹿的雄鹿未骨化密生茸毛的幼角。") << Motif::Antler;
+    QTest::newRow("glue boiled from antler is a cake")
+        << QStringLiteral("鹿科动物马鹿或梅花鹿的角经水煎煮、浓缩制成的固体胶。") << Motif::Block;
+    QTest::newRow("musk is the pod, not an antler")
+        << QStringLiteral("鹿科动物林麝、马麝或原麝成熟雄体香囊中的干燥分泌物。") << Motif::Musk;
+    QTest::newRow("horn") << QStringLiteral("牛科动物赛加羚羊的角。") << Motif::Horn;
+    QTest::newRow("gallstone of an ox is no horn") << QStringLiteral("牛科动物牛的干燥胆结石。") << Motif::AnimalLumps;
+    QTest::newRow("a plant family named for an ox")
+        << QStringLiteral("紫金牛科植物紫金牛的干燥全草。") << Motif::WholePlant;
+    QTest::newRow("角 in a fruit's trade name")
+        << QStringLiteral("豆科植物皂荚的干燥成熟果实（大皂角）和不育果实（猪牙皂）。") << Motif::Fruit;
+    QTest::newRow("shell") << QStringLiteral("鲍科动物杂色鲍、皱纹盘鲍的贝壳。") << Motif::Shell;
+    QTest::newRow("cuttlebone") << QStringLiteral("乌贼科动物无针乌贼或金乌贼的干燥内壳。") << Motif::Cuttlebone;
+    QTest::newRow("pearl") << QStringLiteral("珍珠贝科动物马氏珍珠贝等双壳类动物受刺激形成的珍珠。") << Motif::Pearl;
+    QTest::newRow("carapace") << QStringLiteral("龟科动物乌龟的背甲及腹甲。") << Motif::Carapace;
+    QTest::newRow("pangolin scales") << QStringLiteral("鲮鲤科动物穿山甲的鳞甲。") << Motif::Scales;
+    QTest::newRow("snake") << QStringLiteral("游蛇科动物乌梢蛇除去内脏的干燥体。") << Motif::Snake;
+    QTest::newRow("a herb named for a snake")
+        << QStringLiteral("茜草科植物白花蛇舌草的干燥全草。") << Motif::WholePlant;
+    QTest::newRow("insect slough has no wings")
+        << QStringLiteral("蝉科昆虫黑蚱的若虫羽化时脱落的皮壳。") << Motif::WinglessInsect;
+    QTest::newRow("winged insect") << QStringLiteral("芫青科昆虫南方大斑蝥或黄黑小斑蝥的干燥体。")
+                                   << Motif::WingedInsect;
+    QTest::newRow("silkworm larva") << QStringLiteral(
+                                           "蚕蛾科昆虫家蚕4～5龄的幼虫感染（或人工接种）白僵菌而致死的干燥体。")
+                                    << Motif::Larva;
+    QTest::newRow("droppings of the larva") << QStringLiteral("蚕蛾科昆虫家蚕幼虫的干燥粪便。") << Motif::AnimalLumps;
+    QTest::newRow("pupa") << QStringLiteral("蚕蛾科昆虫家蚕的蛹为底物，经接种白僵菌发酵而成的制成品。") << Motif::Pupa;
+    QTest::newRow("scorpion") << QStringLiteral("钳蝎科动物东亚钳蝎的干燥体。") << Motif::Scorpion;
+    QTest::newRow("centipede") << QStringLiteral("蜈蚣科动物少棘巨蜈蚣的干燥体。") << Motif::Centipede;
+    QTest::newRow("earthworm") << QStringLiteral("钜蚓科动物参环毛蚓的干燥体。") << Motif::Worm;
+    QTest::newRow("leech") << QStringLiteral("水蛭科动物蚂蟥、水蛭或柳叶蚂蟥的干燥全体。") << Motif::Leech;
+    QTest::newRow("gecko") << QStringLiteral("壁虎科动物蛤蚧的干燥体。") << Motif::Lizard;
+    QTest::newRow("seahorse") << QStringLiteral("海龙科动物线纹海马的干燥体。") << Motif::Seahorse;
+    QTest::newRow("wasp nest") << QStringLiteral("胡蜂科昆虫果马蜂的巢。") << Motif::Nest;
+    QTest::newRow("honey") << QStringLiteral("蜜蜂科昆虫中华蜜蜂所酿的蜜。") << Motif::Syrup;
+    QTest::newRow("gall made by an aphid on a leaf")
+        << QStringLiteral("漆树科植物盐肤木叶上的虫瘿，主要由五倍子蚜寄生而形成。") << Motif::AnimalLumps;
+    QTest::newRow("placenta") << QStringLiteral("健康产妇娩出的干燥胎盘。") << Motif::AnimalLumps;
+    QTest::newRow("bracket fungus") << QStringLiteral("多孔菌科真菌赤芝或紫芝的干燥子实体。") << Motif::Bracket;
+    QTest::newRow("sclerotium") << QStringLiteral("多孔菌科真菌茯苓的干燥菌核。") << Motif::Sclerotium;
+    QTest::newRow("puffball") << QStringLiteral("灰包科真菌脱皮马勃的干燥子实体。") << Motif::Puffball;
+    QTest::newRow("gilled fungus") << QStringLiteral("白蘑科真菌蜜环菌的子实体。") << Motif::Mushroom;
+    QTest::newRow("caterpillar fungus")
+        << QStringLiteral("麦角菌科真菌冬虫夏草菌寄生在蝙蝠蛾科昆虫幼虫上的子座与幼虫尸体的干燥复合体。")
+        << Motif::Cordyceps;
+    QTest::newRow("seaweed") << QStringLiteral("马尾藻科植物海蒿子或羊栖菜的干燥藻体。") << Motif::Alga;
+    QTest::newRow("sprouted grain") << QStringLiteral("禾本科植物大麦的成熟果实经发芽干燥的炮制加工品。")
+                                    << Motif::Sprout;
+    QTest::newRow("charred") << QStringLiteral("棕榈科植物棕榈的干燥叶柄，煅炭后入药。") << Motif::Charcoal;
+    QTest::newRow("distilled crystals") << QStringLiteral("樟科植物樟的新鲜枝、叶经提取加工制成的结晶（右旋龙脑）。")
+                                        << Motif::Crystal;
+    QTest::newRow("ferment cake") << QStringLiteral("面粉与杏仁泥等混合拌匀后，经发酵制成的曲剂。") << Motif::Block;
+    QTest::newRow("powder from leaves") << QStringLiteral(
+                                               "爵床科植物马蓝的叶或茎叶，经发酵加工制得的干燥粉末、团块或颗粒。")
+                                        << Motif::Powder;
+    QTest::newRow("pressed juice") << QStringLiteral("姜科植物姜的新鲜根茎捣烂后绞取的汁液。") << Motif::Syrup;
     QTest::newRow("resin out of bark") << QStringLiteral("橄榄科植物乳香树及同属植物树皮部渗出的树脂。")
                                        << Motif::Resin;
     QTest::newRow("resinous wood") << QStringLiteral("瑞香科植物白木香含有树脂的木材。") << Motif::Resin;
@@ -106,6 +162,51 @@ void TestPlateRenderer::motif()
     QFETCH(QString, sourcePart);
     QFETCH(Motif, motif);
     QCOMPARE(motifFor(sourcePart), motif);
+}
+
+void TestPlateRenderer::motifByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sourcePart");
+    QTest::addColumn<Motif>("motif");
+
+    // The text alone would call these a winged insect, a root and a plain lump.
+    QTest::newRow("wingless female") << QStringLiteral("土鳖虫") << QStringLiteral("鳖蠊科昆虫地鳖的雌虫干燥体。")
+                                     << Motif::WinglessInsect;
+    QTest::newRow("embryo of the seed") << QStringLiteral("莲子心")
+                                        << QStringLiteral("睡莲科植物莲的成熟种子中的干燥幼叶及胚根。") << Motif::Seed;
+    QTest::newRow("toad skin") << QStringLiteral("蟾皮") << QStringLiteral("蟾蜍科动物中华大蟾蜍的干燥皮。")
+                               << Motif::Toad;
+    QTest::newRow("any other name follows the text")
+        << QStringLiteral("全蝎") << QStringLiteral("钳蝎科动物东亚钳蝎的干燥体。") << Motif::Scorpion;
+}
+
+void TestPlateRenderer::motifByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sourcePart);
+    QFETCH(Motif, motif);
+    QCOMPARE(motifFor(plate(2, name, sourcePart)), motif);
+}
+
+void TestPlateRenderer::tallPlatesKeepTheNameInTheShownBand()
+{
+    // The picture box shows a plate centred in 205 pixels; whatever is outside that band is never seen.
+    int tall = 0;
+    for (int i = 2; i < 1500; ++i) {
+        const HerbPlate record = plate(i, QStringLiteral("冬虫夏草"), QStringLiteral("钳蝎科动物东亚钳蝎的干燥体。"));
+        const QSize size = plateSize(record);
+        const QRectF caption = captionRect(record);
+        const double top = std::max(0.0, (size.height() - 205) / 2.0);
+        const QRectF shown(0, top, size.width(), std::min(205, size.height()));
+        QVERIFY2(!caption.isEmpty() && shown.contains(caption), qPrintable(QStringLiteral("%1x%2: caption %3..%4")
+                                                                               .arg(size.width())
+                                                                               .arg(size.height())
+                                                                               .arg(caption.top())
+                                                                               .arg(caption.bottom())));
+        tall += size.height() > 205;
+    }
+    QVERIFY(tall > 400);
 }
 
 void TestPlateRenderer::sizesStayInRange()
@@ -176,6 +277,29 @@ void TestPlateRenderer::everyMotifDrawsAFigure_data()
         QStringLiteral("龟科动物乌龟的背甲及腹甲。"),
         QStringLiteral("蝰科动物五步蛇的干燥体。"),
         QStringLiteral("橄榄科植物地丁树的干燥树脂。"),
+        QStringLiteral("多孔菌科真菌赤芝的干燥子实体。"),
+        QStringLiteral("多孔菌科真菌茯苓的干燥菌核。"),
+        QStringLiteral("灰包科真菌脱皮马勃的干燥子实体。"),
+        QStringLiteral("白蘑科真菌蜜环菌的子实体。"),
+        QStringLiteral("麦角菌科真菌冬虫夏草菌寄生在蝙蝠蛾科昆虫幼虫上的子座与幼虫尸体的干燥复合体。"),
+        QStringLiteral("钳蝎科动物东亚钳蝎的干燥体。"),
+        QStringLiteral("蜈蚣科动物少棘巨蜈蚣的干燥体。"),
+        QStringLiteral("钜蚓科动物参环毛蚓的干燥体。"),
+        QStringLiteral("水蛭科动物蚂蟥的干燥全体。"),
+        QStringLiteral("蚕蛾科昆虫家蚕的幼虫感染白僵菌而致死的干燥体。"),
+        QStringLiteral("壁虎科动物蛤蚧的干燥体。"),
+        QStringLiteral("海龙科动物线纹海马的干燥体。"),
+        QStringLiteral("鹿科动物林麝成熟雄体香囊中的干燥分泌物。"),
+        QStringLiteral("牛科动物牛的干燥胆结石。"),
+        QStringLiteral("胡蜂科昆虫果马蜂的巢。"),
+        QStringLiteral("鲮鲤科动物穿山甲的鳞甲。"),
+        QStringLiteral("珍珠贝科动物马氏珍珠贝受刺激形成的珍珠。"),
+        QStringLiteral("乌贼科动物无针乌贼的干燥内壳。"),
+        QStringLiteral("马尾藻科植物海蒿子的干燥藻体。"),
+        QStringLiteral("禾本科植物大麦的成熟果实经发芽干燥的炮制加工品。"),
+        QStringLiteral("马科动物驴的干燥皮经煎煮、浓缩制成的固体胶。"),
+        QStringLiteral("爵床科植物马蓝的叶经发酵加工制得的干燥粉末。"),
+        QStringLiteral("蜜蜂科昆虫中华蜜蜂所酿的蜜。"),
     };
     const char *const shapes[] = {"smallest", "long and flat", "box-sized", "tall and narrow"};
     for (const QString &part : parts) {

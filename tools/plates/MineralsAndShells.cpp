@@ -1,0 +1,336 @@
+#include "MineralsAndShells.h"
+
+#include <QPolygonF>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qorvanel::tools::plates {
+
+namespace {
+
+// A faceted polygon shaded by the way each facet faces the light.
+void drawFacetedLump(QPainter &p, const QPointF &c, double radius, const QColor &colour, double line, Variation &v)
+{
+    const int corners = 6 + v.below(4);
+    QPolygonF outline;
+    for (int i = 0; i < corners; ++i) {
+        outline << c + polar(radius * v.between(0.7, 1.0), 360.0 * i / corners + v.between(-12, 12));
+    }
+    const QPointF peak = c + QPointF(v.between(-0.25, 0.1) * radius, v.between(-0.3, 0.0) * radius);
+    dropShadow(p, c + QPointF(radius * 0.2, radius * 0.55), radius * 1.1, radius * 0.45);
+    for (int i = 0; i < corners; ++i) {
+        const QPointF a = outline[i];
+        const QPointF b = outline[(i + 1) % corners];
+        const QPointF mid = (a + b) / 2 - c;
+        const double facing = (-mid.x() - mid.y()) / (std::hypot(mid.x(), mid.y()) * std::sqrt(2.0) + 1e-9);
+        const QColor shade = facing > 0 ? colour.lighter(100 + static_cast<int>(45 * facing))
+                                        : colour.darker(100 + static_cast<int>(-60 * facing));
+        QPolygonF facet;
+        facet << peak << a << b;
+        p.setBrush(shade);
+        p.setPen(roundPen(withAlpha(Ink, 120), line * 0.5));
+        p.drawPolygon(facet);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(inkPen(line * 0.9));
+    p.drawPolygon(outline);
+}
+
+void drawCrystal(QPainter &p, const QPointF &base, double heading, double length, double width, const QColor &colour,
+                 double line)
+{
+    p.save();
+    p.translate(base);
+    p.rotate(heading);
+    const double w = width / 2;
+    const double shoulder = length - width * 0.7;
+    const std::array<double, 4> edges = {-w, -w * 0.25, w * 0.35, w};
+    const std::array<int, 3> light = {135, 105, 70};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QPolygonF face;
+        face << QPointF(0, edges[i]) << QPointF(shoulder, edges[i]) << QPointF(length, 0)
+             << QPointF(shoulder, edges[i + 1]) << QPointF(0, edges[i + 1]);
+        QColor tone = light[i] >= 100 ? colour.lighter(light[i]) : colour.darker(100 + (100 - light[i]));
+        tone.setAlpha(235);
+        p.setBrush(tone);
+        p.setPen(roundPen(withAlpha(Ink, 140), line * 0.55));
+        p.drawPolygon(face);
+    }
+    p.setPen(roundPen(QColor(255, 255, 250, 150), line * 0.7));
+    p.drawLine(QPointF(length * 0.15, -w * 0.6), QPointF(shoulder * 0.85, -w * 0.6));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(inkPen(line * 0.9));
+    QPolygonF outline;
+    outline << QPointF(0, -w) << QPointF(shoulder, -w) << QPointF(length, 0) << QPointF(shoulder, w) << QPointF(0, w);
+    p.drawPolyline(outline);
+    p.restore();
+}
+
+} // namespace
+
+QColor mineralTone(const QString &name, const QString &sourcePart, Variation &v)
+{
+    struct Hint
+    {
+        QStringView word;
+        QColor colour;
+    };
+    // Many texts name only the ore or the process, so the drug's own name is asked first.
+    static const std::array names = {
+        Hint{u"琥珀", ResinTones[0]},           Hint{u"硫黄", QColor(222, 200, 70)},
+        Hint{u"红粉", QColor(204, 84, 44)},     Hint{u"铅丹", QColor(214, 96, 52)},
+        Hint{u"轻粉", MineralTones[2]},         Hint{u"白降丹", MineralTones[2]},
+        Hint{u"白矾", MineralTones[2]},         Hint{u"硼砂", MineralTones[2]},
+        Hint{u"炉甘石", QColor(210, 206, 198)}, Hint{u"胆矾", QColor(70, 120, 190)},
+        Hint{u"皂矾", MineralTones[7]},         Hint{u"铜绿", MineralTones[7]},
+        Hint{u"密陀僧", QColor(204, 172, 96)},  Hint{u"金箔", QColor(222, 184, 72)},
+        Hint{u"生铁落", QColor(70, 70, 76)},    Hint{u"紫石英", MineralTones[8]},
+        Hint{u"赤石脂", QColor(192, 112, 102)}, Hint{u"禹余粮", QColor(150, 100, 60)},
+        Hint{u"花蕊石", QColor(216, 212, 186)},
+    };
+    for (const Hint &hint : names) {
+        if (name.contains(hint.word)) {
+            return hint.colour;
+        }
+    }
+    static const std::array hints = {
+        Hint{u"辰砂", MineralTones[0]},   Hint{u"朱砂", MineralTones[0]},       Hint{u"雄黄", MineralTones[1]},
+        Hint{u"石膏", MineralTones[2]},   Hint{u"芒硝", MineralTones[2]},       Hint{u"滑石", MineralTones[2]},
+        Hint{u"方解石", MineralTones[2]}, Hint{u"磁铁矿", MineralTones[3]},     Hint{u"赤铁矿", MineralTones[4]},
+        Hint{u"黄铁矿", MineralTones[5]}, Hint{u"化石", QColor(222, 210, 186)}, Hint{u"石英", MineralTones[8]},
+        Hint{u"孔雀石", MineralTones[7]}, Hint{u"黄土", QColor(184, 138, 84)},  Hint{u"炭", QColor(64, 58, 54)},
+    };
+    for (const Hint &hint : hints) {
+        if (sourcePart.contains(hint.word)) {
+            return hint.colour;
+        }
+    }
+    return v.pick(MineralTones);
+}
+
+void drawMineralFigure(QPainter &p, const QRectF &r, const QColor &colour, bool massive, Variation &v)
+{
+    const double line = lineFor(r);
+    const double size = std::min(r.width(), r.height());
+    if (massive) {
+        const int lumps = 2 + v.below(2);
+        const bool tall = r.height() > r.width();
+        for (int i = 0; i < lumps; ++i) {
+            const double k = (i + 0.5) / lumps;
+            const QPointF c =
+                tall ? QPointF(r.center().x() + v.between(-0.15, 0.15) * r.width(), r.top() + r.height() * k)
+                     : QPointF(r.left() + r.width() * k, r.center().y() + v.between(-0.1, 0.15) * r.height());
+            const double radius = std::min(tall ? r.height() / lumps : r.width() / lumps, size) * 0.4 *
+                                  (i == 0 ? 1.0 : v.between(0.7, 0.95));
+            drawFacetedLump(p, c, radius, colour, line, v);
+        }
+        return;
+    }
+    const QPointF root(r.center().x(), r.bottom() - r.height() * 0.18);
+    const QColor matrix(146, 132, 112);
+    const int crystals = 4 + v.below(5);
+    std::vector<std::tuple<double, double, double, double>> prisms;
+    const double reach = std::min(r.height() * 0.72, r.width() * 0.95);
+    for (int i = 0; i < crystals; ++i) {
+        const double heading = -90 + (i - (crystals - 1) / 2.0) * (100.0 / crystals) + v.between(-8, 8);
+        const double length = reach * v.between(0.5, 1.0) * (1.0 - std::abs(heading + 90) / 160.0);
+        const double offset = (i - (crystals - 1) / 2.0) * size * 0.07;
+        prisms.emplace_back(heading, length, std::max(3.0, length * v.between(0.18, 0.26)), offset);
+    }
+    std::sort(prisms.begin(), prisms.end(),
+              [](const auto &a, const auto &b) { return std::get<1>(a) > std::get<1>(b); });
+    for (const auto &[heading, length, width, offset] : prisms) {
+        drawCrystal(p, root + QPointF(offset, 0), heading, length, width, colour, line);
+    }
+    // The matrix in front hides the crystal bases.
+    QPainterPath rock;
+    const int corners = 12;
+    const double rx = std::min(r.width() * 0.42, size * 0.55);
+    const double ry = r.height() * 0.13;
+    for (int i = 0; i < corners; ++i) {
+        const QPointF at = root + QPointF(0, ry * 0.5) +
+                           QPointF(polar(rx * v.between(0.8, 1.0), 360.0 * i / corners).x(),
+                                   polar(ry * v.between(0.7, 1.0), 360.0 * i / corners).y());
+        if (i == 0) {
+            rock.moveTo(at);
+        } else {
+            rock.lineTo(at);
+        }
+    }
+    rock.closeSubpath();
+    dropShadow(p, root + QPointF(rx * 0.1, ry * 1.1), rx * 1.1, ry * 0.8);
+    QLinearGradient g(0, root.y() - ry, 0, root.y() + ry * 1.5);
+    g.setColorAt(0.0, matrix.lighter(115));
+    g.setColorAt(1.0, matrix.darker(140));
+    p.setBrush(g);
+    p.setPen(inkPen(line));
+    p.drawPath(rock);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(Ink, 90));
+    const QRectF box = rock.boundingRect();
+    for (int i = 0; i < static_cast<int>(box.width() * box.height() / 14); ++i) {
+        const QPointF at(v.between(box.left(), box.right()), v.between(box.top(), box.bottom()));
+        if (rock.contains(at)) {
+            p.drawEllipse(at, 0.45, 0.45);
+        }
+    }
+}
+
+void drawShell(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const double reach = std::min(r.width() * 0.48, r.height() * 0.62);
+    const QPointF hinge(r.center().x(), r.center().y() + reach * 0.48);
+    const double spread = v.between(62, 74);
+    const int ribs = 11 + v.below(8);
+    const auto margin = [&](double a) {
+        const double k = (a + 90) / spread;
+        return hinge + polar(reach * (0.66 + 0.34 * std::cos(k * pi / 2 * 0.95)), a);
+    };
+    QPainterPath shell(hinge);
+    shell.lineTo(margin(-90 - spread));
+    for (int i = 0; i < ribs; ++i) {
+        const double a0 = -90 - spread + 2 * spread * i / ribs;
+        const double a1 = -90 - spread + 2 * spread * (i + 1) / ribs;
+        const QPointF bulge = hinge + (margin((a0 + a1) / 2) - hinge) * 1.06;
+        shell.quadTo(bulge, margin(a1));
+    }
+    shell.closeSubpath();
+    dropShadow(p, hinge - QPointF(-reach * 0.08, reach * 0.38), reach * 0.75, reach * 0.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(shell);
+    p.save();
+    p.setClipPath(shell);
+    for (int i = 0; i < ribs; ++i) {
+        const double a0 = -90 - spread + 2 * spread * (i + 0.15) / ribs;
+        const double a1 = -90 - spread + 2 * spread * (i + 0.85) / ribs;
+        QPolygonF rib;
+        rib << hinge << hinge + polar(reach * 1.3, a0) << hinge + polar(reach * 1.3, a1);
+        const double lit = std::cos(((a0 + a1) / 2 + 120) * pi / 180);
+        p.setBrush(lit > 0 ? colour.lighter(100 + static_cast<int>(25 * lit))
+                           : colour.darker(100 - static_cast<int>(25 * lit)));
+        p.drawPolygon(rib);
+    }
+    QRadialGradient shade(hinge, reach * 1.1);
+    shade.setColorAt(0.0, withAlpha(colour.darker(160), 160));
+    shade.setColorAt(0.35, withAlpha(colour, 0));
+    shade.setColorAt(1.0, withAlpha(colour.darker(130), 90));
+    p.setBrush(shade);
+    p.drawRect(r.adjusted(-reach, -reach, reach, reach));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(withAlpha(colour.darker(150), 150), line * 0.55));
+    for (int i = 1; i <= 6; ++i) {
+        const double k = reach * (0.22 + 0.13 * i + v.between(-0.02, 0.02));
+        p.drawEllipse(hinge, k, k * 0.97);
+    }
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(inkPen(line));
+    p.drawPath(shell);
+    p.setBrush(colour.darker(112));
+    p.setPen(inkPen(line * 0.8));
+    QPolygonF ears;
+    ears << hinge + QPointF(-reach * 0.34, -reach * 0.2) << hinge + QPointF(reach * 0.26, -reach * 0.2)
+         << hinge + QPointF(reach * 0.12, reach * 0.04) << hinge + QPointF(-reach * 0.14, reach * 0.04);
+    p.drawPolygon(ears);
+    p.setPen(roundPen(withAlpha(Ink, 120), line * 0.5));
+    p.drawLine(hinge + QPointF(-reach * 0.28, -reach * 0.12), hinge + QPointF(reach * 0.2, -reach * 0.12));
+}
+
+void drawPearls(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const int count = 4 + v.below(4);
+    const double size =
+        std::min(std::sqrt(r.width() * r.height() / count) * 0.34, std::min(r.width(), r.height()) * 0.3);
+    for (int i = 0; i < count; ++i) {
+        const QPointF at = r.center() + polar(std::sqrt(i + 0.2) * size * 1.25, i * 137.5);
+        const double k = size * v.between(0.7, 1.0);
+        const QPointF c(std::clamp(at.x(), r.left() + k, r.right() - k),
+                        std::clamp(at.y(), r.top() + k, r.bottom() - k));
+        dropShadow(p, c + QPointF(k * 0.2, k * 0.8), k * 0.9, k * 0.3);
+        QRadialGradient g(c - QPointF(k * 0.35, k * 0.4), k * 1.4);
+        g.setColorAt(0.0, QColor(255, 255, 252));
+        g.setColorAt(0.45, colour);
+        g.setColorAt(0.85, colour.darker(118));
+        g.setColorAt(1.0, QColor(206, 186, 196));
+        p.setBrush(g);
+        p.setPen(inkPen(line * 0.7, 170));
+        p.drawEllipse(c, k, k);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawEllipse(c - QPointF(k * 0.35, k * 0.38), k * 0.18, k * 0.12);
+    }
+}
+
+void drawCuttlebone(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const bool tall = r.height() > r.width();
+    const double length = (tall ? r.height() : r.width()) * 0.45;
+    const double breadth = std::min((tall ? r.width() : r.height()) * 0.42, length * 0.4);
+    p.save();
+    p.translate(r.center());
+    p.rotate((tall ? 90 : 0) + v.between(-10, 10));
+    dropShadow(p, QPointF(length * 0.05, breadth * 0.6), length, breadth * 0.4);
+    QPainterPath bone(QPointF(-length, 0));
+    bone.cubicTo(QPointF(-length * 0.9, -breadth * 1.2), QPointF(length * 0.7, -breadth * 1.2), QPointF(length, 0));
+    bone.cubicTo(QPointF(length * 0.7, breadth * 1.2), QPointF(-length * 0.9, breadth * 1.2), QPointF(-length, 0));
+    QRadialGradient g(QPointF(-length * 0.2, -breadth * 0.3), length);
+    g.setColorAt(0.0, colour.lighter(106));
+    g.setColorAt(1.0, colour.darker(118));
+    p.setBrush(g);
+    p.setPen(inkPen(line));
+    p.drawPath(bone);
+    p.save();
+    p.setClipPath(bone);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(withAlpha(colour.darker(150), 170), line * 0.6));
+    for (int i = 1; i <= 9; ++i) {
+        const double x = length * (1.0 - 1.7 * std::pow(i / 10.0, 0.8));
+        QPainterPath growth(QPointF(x - length * 0.3, -breadth));
+        growth.quadTo(QPointF(x + length * 0.15, 0), QPointF(x - length * 0.3, breadth));
+        p.drawPath(growth);
+    }
+    p.restore();
+    p.setPen(roundPen(withAlpha(QColor(190, 170, 140), 220), line * 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bone);
+    p.restore();
+}
+
+void drawScales(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const int count = 3;
+    const double k = std::min(r.width() * 0.34, r.height() * 0.32);
+    for (int i = 0; i < count; ++i) {
+        const QPointF base(r.left() + r.width() * (0.3 + 0.22 * i), r.top() + r.height() * (0.7 - 0.14 * i));
+        p.save();
+        p.translate(base);
+        p.rotate(v.between(-25, 25) + (i - 1) * 18);
+        // Narrow where it grew from the skin, broad and evenly rounded at the free edge.
+        QPainterPath scale(QPointF(-k * 0.18, 0));
+        scale.lineTo(QPointF(-k * 0.62, -k * 0.72));
+        scale.cubicTo(QPointF(-k * 0.6, -k * 1.12), QPointF(k * 0.6, -k * 1.12), QPointF(k * 0.62, -k * 0.72));
+        scale.lineTo(QPointF(k * 0.18, 0));
+        scale.closeSubpath();
+        dropShadow(p, QPointF(k * 0.1, -k * 0.3), k * 0.6, k * 0.5);
+        QLinearGradient g(0, 0, 0, -k * 1.1);
+        g.setColorAt(0.0, colour.darker(150));
+        g.setColorAt(0.6, colour);
+        g.setColorAt(1.0, colour.lighter(130));
+        p.setBrush(g);
+        p.setPen(inkPen(line));
+        p.drawPath(scale);
+        p.save();
+        p.setClipPath(scale);
+        p.setPen(roundPen(withAlpha(colour.darker(180), 150), line * 0.5));
+        for (int s = -6; s <= 6; ++s) {
+            p.drawLine(QPointF(s * k * 0.025, 0), QPointF(s * k * 0.09, -k * 0.55));
+        }
+        p.restore();
+        p.restore();
+    }
+}
+
+} // namespace qorvanel::tools::plates

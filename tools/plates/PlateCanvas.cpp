@@ -1,0 +1,423 @@
+#include "PlateCanvas.h"
+
+#include "PlateRenderer.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPolygonF>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qorvanel::tools::plates {
+
+namespace {
+
+const QString &songFamily()
+{
+    static const QString family = [] {
+        const QString wanted = QStringLiteral("AR PL UMing CN");
+        if (!QFontDatabase::families().contains(wanted)) {
+            // Platforms without fontconfig do not see the system fonts; load the face directly.
+            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc"));
+        }
+        return wanted;
+    }();
+    return family;
+}
+
+} // namespace
+
+std::uint64_t fnv1a(QByteArrayView bytes)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+QPen roundPen(const QColor &colour, double width)
+{
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+QPen inkPen(double width, int alpha)
+{
+    return roundPen(withAlpha(Ink, alpha), width);
+}
+
+// Outlines thin out on small figures so they do not turn into blots.
+double lineFor(const QRectF &r)
+{
+    return std::clamp(std::min(r.width(), r.height()) / 110.0, 0.55, 1.05);
+}
+
+QPointF polar(double radius, double degrees)
+{
+    const double a = degrees * pi / 180.0;
+    return {radius * std::cos(a), radius * std::sin(a)};
+}
+
+// The unit normal of a path at t, in screen coordinates.
+QPointF normalAt(const QPainterPath &path, double t)
+{
+    const double a = path.angleAtPercent(t) * pi / 180.0;
+    return {std::sin(a), std::cos(a)};
+}
+
+// The painter rotation (degrees, clockwise) of a path's direction at t.
+double headingAt(const QPainterPath &path, double t)
+{
+    return -path.angleAtPercent(t);
+}
+
+// A closed body around a spine whose width follows `width(t)`, t running 0..1 along the spine.
+QPainterPath taper(const QPainterPath &spine, const std::function<double(double)> &width, int steps)
+{
+    QPolygonF left;
+    QPolygonF right;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const QPointF point = spine.pointAtPercent(t);
+        const QPointF normal = normalAt(spine, std::min(t, 0.999));
+        const double half = width(t) / 2;
+        left << point + normal * half;
+        right << point - normal * half;
+    }
+    QPainterPath body(left.first());
+    for (qsizetype i = 1; i < left.size(); ++i) {
+        body.lineTo(left[i]);
+    }
+    const QPointF tip = spine.pointAtPercent(1.0);
+    // A rounded end rather than a square cut.
+    body.quadTo(tip + (tip - spine.pointAtPercent(0.97)) * 0.8, right.last());
+    for (qsizetype i = right.size() - 2; i >= 0; --i) {
+        body.lineTo(right[i]);
+    }
+    body.closeSubpath();
+    return body;
+}
+
+QLinearGradient acrossGradient(const QRectF &bounds, const QColor &colour, bool horizontal)
+{
+    QLinearGradient g = horizontal ? QLinearGradient(bounds.left(), 0, bounds.right(), 0)
+                                   : QLinearGradient(0, bounds.top(), 0, bounds.bottom());
+    g.setColorAt(0.0, colour.darker(135));
+    g.setColorAt(0.35, colour.lighter(118));
+    g.setColorAt(0.7, colour);
+    g.setColorAt(1.0, colour.darker(140));
+    return g;
+}
+
+void drawBands(QPainter &p, const QPainterPath &spine, const std::function<double(double)> &width, int count)
+{
+    for (int i = 1; i < count; ++i) {
+        const double t = static_cast<double>(i) / count;
+        const QPointF at = spine.pointAtPercent(t);
+        const QPointF n = normalAt(spine, t);
+        p.drawLine(at - n * width(t), at + n * width(t));
+    }
+}
+
+// A soft contact shadow under objects lying on the page.
+void dropShadow(QPainter &p, const QPointF &centre, double rx, double ry)
+{
+    QRadialGradient g(centre, std::max(rx, ry));
+    g.setColorAt(0.0, QColor(70, 50, 30, 55));
+    g.setColorAt(1.0, QColor(70, 50, 30, 0));
+    p.save();
+    p.translate(centre);
+    p.scale(1.0, ry / std::max(rx, 0.1));
+    p.translate(-centre);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(centre, rx, rx);
+    p.restore();
+}
+
+// A cut face: rind, wood rings, rays and pith, as on a decoction slice.
+void drawCutFace(QPainter &p, const QPointF &centre, double rx, double ry, const QColor &rind, const QColor &flesh,
+                 double line, Variation &v)
+{
+    p.setPen(inkPen(line * 0.8));
+    p.setBrush(rind.darker(110));
+    p.drawEllipse(centre, rx, ry);
+    QRadialGradient g(centre, std::max(rx, ry));
+    g.setColorAt(0.0, flesh.lighter(112));
+    g.setColorAt(1.0, flesh.darker(108));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(centre, rx * 0.88, ry * 0.88);
+    p.setBrush(Qt::NoBrush);
+    const int rings = std::clamp(static_cast<int>(std::min(rx, ry) / 3), 1, 4);
+    for (int i = 1; i <= rings; ++i) {
+        const double k = 0.88 * i / (rings + 1.0);
+        p.setPen(roundPen(withAlpha(rind.darker(120), i == rings ? 200 : 120), line * (i == rings ? 0.8 : 0.5)));
+        p.drawEllipse(centre, rx * k + v.between(-0.3, 0.3), ry * k);
+    }
+    const int rays = std::clamp(static_cast<int>(std::max(rx, ry) * 0.9), 8, 26);
+    p.setPen(roundPen(withAlpha(rind.darker(110), 90), line * 0.4));
+    for (int i = 0; i < rays; ++i) {
+        const double a = 360.0 * i / rays + v.between(-4, 4);
+        const QPointF inner = polar(0.18, a);
+        const QPointF outer = polar(0.84, a);
+        p.drawLine(centre + QPointF(inner.x() * rx, inner.y() * ry), centre + QPointF(outer.x() * rx, outer.y() * ry));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(rind.darker(125));
+    p.drawEllipse(centre, rx * 0.1, ry * 0.1);
+}
+
+QPainterPath blob(const QPointF &centre, double rx, double ry, double roughness, Variation &v)
+{
+    const int corners = 7 + v.below(4);
+    const double turn = v.between(0, 360);
+    QPolygonF points;
+    for (int i = 0; i < corners; ++i) {
+        const double k = 1.0 - roughness * v.between(0, 0.35);
+        const QPointF at = polar(k, turn + 360.0 * (i + v.between(-0.2, 0.2)) / corners);
+        points << centre + QPointF(at.x() * rx, at.y() * ry);
+    }
+    // Through the midpoints, with the corners as control points: smooth, never self-crossing.
+    QPainterPath path((points.last() + points.first()) / 2);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        path.quadTo(points[i], (points[i] + points[(i + 1) % points.size()]) / 2);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void drawLump(QPainter &p, const QPainterPath &outline, const QColor &colour, double line)
+{
+    const QRectF box = outline.boundingRect();
+    dropShadow(p, QPointF(box.center().x() + box.width() * 0.06, box.bottom() - box.height() * 0.08),
+               box.width() * 0.55, box.height() * 0.18);
+    QRadialGradient g(box.center() - QPointF(box.width() * 0.2, box.height() * 0.22),
+                      std::max(box.width(), box.height()) * 0.75);
+    g.setColorAt(0.0, colour.lighter(132));
+    g.setColorAt(0.55, colour);
+    g.setColorAt(1.0, colour.darker(150));
+    p.setBrush(g);
+    p.setPen(inkPen(line));
+    p.drawPath(outline);
+}
+
+QFont songFont(int pixelSize)
+{
+    QFont font(songFamily());
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont serifFont(int pixelSize, bool italic)
+{
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+// The largest size from `largest` down to `smallest` at which `text` fits `width`, or 0.
+int fittingSize(const QString &text, double width, int largest, int smallest, const std::function<QFont(int)> &font)
+{
+    for (int size = largest; size >= smallest; --size) {
+        if (QFontMetricsF(font(size)).horizontalAdvance(text) <= width) {
+            return size;
+        }
+    }
+    return 0;
+}
+
+void paintPaper(QImage &image, Variation &v)
+{
+    const QColor base = mix(QColor(238, 227, 198), QColor(232, 216, 178), v.unit());
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF all(QPointF(0, 0), QSizeF(image.size()));
+        QRadialGradient g(all.center(), std::hypot(all.width(), all.height()) * 0.6);
+        g.setColorAt(0.0, base.lighter(104));
+        g.setColorAt(0.7, base);
+        g.setColorAt(1.0, base.darker(112));
+        p.fillRect(all, g);
+        const int spots = 3 + v.below(6);
+        for (int i = 0; i < spots; ++i) {
+            const QPointF at(v.between(0, all.width()), v.between(0, all.height()));
+            const double radius = v.between(2, 9);
+            QRadialGradient spot(at, radius);
+            spot.setColorAt(0.0, QColor(150, 105, 50, static_cast<int>(v.between(12, 30))));
+            spot.setColorAt(1.0, QColor(150, 105, 50, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(spot);
+            p.drawEllipse(at, radius, radius);
+        }
+        const int fibres = static_cast<int>(all.width() * all.height() / 900);
+        for (int i = 0; i < fibres; ++i) {
+            const QPointF at(v.between(0, all.width()), v.between(0, all.height()));
+            p.setPen(roundPen(QColor(120, 90, 50, 22), 0.5));
+            p.drawLine(at, at + polar(v.between(3, 9), v.between(0, 180)));
+        }
+    }
+    // Grain from a per-pixel hash: fixed for a seed, unlike a noise generator.
+    const std::uint64_t grainSeed = v.next();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            std::uint64_t h = grainSeed ^ (static_cast<std::uint64_t>(x) * 0x9E3779B1ULL) ^
+                              (static_cast<std::uint64_t>(y) * 0x85EBCA77C2B2AE63ULL);
+            h ^= h >> 29;
+            h *= 0xBF58476D1CE4E5B9ULL;
+            h ^= h >> 32;
+            const int noise = static_cast<int>(h % 9) - 4;
+            const QRgb px = line[x];
+            line[x] = qRgb(std::clamp(qRed(px) + noise, 0, 255), std::clamp(qGreen(px) + noise, 0, 255),
+                           std::clamp(qBlue(px) + noise - 1, 0, 255));
+        }
+    }
+}
+
+void drawFrame(QPainter &p, const QSize &size)
+{
+    const QRectF all(QPointF(0, 0), QSizeF(size));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(withAlpha(Ink, 200), 1.2));
+    p.drawRect(all.adjusted(3.1, 3.1, -3.1, -3.1));
+    p.setPen(QPen(withAlpha(Ink, 160), 0.6));
+    p.drawRect(all.adjusted(5.6, 5.6, -5.6, -5.6));
+}
+
+void drawSeal(QPainter &p, const QRectF &box, const QString &name)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(Vermilion, 215));
+    p.drawRoundedRect(box, box.width() * 0.12, box.width() * 0.12);
+    p.setPen(QColor(246, 232, 214));
+    p.setFont(songFont(static_cast<int>(box.width() * 0.74)));
+    p.drawText(box, Qt::AlignCenter, name.left(1));
+}
+
+Caption layoutCaption(const HerbPlate &plate, const QSize &size)
+{
+    const QRectF content = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(8, 8, -8, -8);
+    const auto song = [](int px) { return songFont(px); };
+    const auto pinyin = [](int px) { return serifFont(px, true); };
+    const qsizetype chars = std::max<qsizetype>(1, plate.name.size());
+    Caption caption;
+
+    if (content.height() < 120 && content.width() > content.height() * 1.1) {
+        // Too flat for a name underneath. Long plates give the drawing whatever the name does not need.
+        const int comfortable = std::min(26, static_cast<int>(content.height() * 0.42));
+        const double nameNeeds = QFontMetricsF(songFont(comfortable)).horizontalAdvance(plate.name) + comfortable * 1.6;
+        const double figureWidth = std::max(std::min(content.height() * 1.2, content.width() * 0.55),
+                                            std::min(content.width() - nameNeeds - 4, content.width() * 0.62));
+        caption.figure = QRectF(content.left(), content.top(), figureWidth, content.height());
+        const QRectF text(content.left() + figureWidth + 4, content.top(), content.width() - figureWidth - 4,
+                          content.height());
+        const int across =
+            fittingSize(plate.name, text.width(), std::min(26, static_cast<int>(text.height() * 0.42)), 9, song);
+        // Written downwards, a long name may take two or three columns, as in a vertical book.
+        int down = 0;
+        int columns = 1;
+        for (int count = 1; count <= 3; ++count) {
+            const qsizetype perColumn = (chars + count - 1) / count;
+            const int fitting = std::min({static_cast<int>(text.width() / (count * 1.15)),
+                                          static_cast<int>(text.height() / (perColumn * 1.08)), 26});
+            if (fitting > down + 1) {
+                down = fitting;
+                columns = count;
+            }
+        }
+        if (across >= 13 || across >= down) {
+            caption.nameSize = across;
+            caption.pinyinSize = fittingSize(plate.pinyin, text.width(), std::clamp(across / 2, 8, 12), 7, pinyin);
+            const double block = across * 1.15 + (caption.pinyinSize ? caption.pinyinSize * 1.4 : 0);
+            const double top = text.center().y() - block / 2;
+            caption.nameBox = QRectF(text.left(), top, text.width(), across * 1.15);
+            caption.pinyinBox = QRectF(text.left(), top + across * 1.15, text.width(), caption.pinyinSize * 1.4);
+        } else {
+            caption.columns = columns;
+            caption.nameSize = down;
+            const double height = down * 1.08 * static_cast<double>((chars + columns - 1) / columns);
+            const double width = down * 1.15 * columns;
+            caption.nameBox = QRectF(text.center().x() - width / 2, text.center().y() - height / 2, width, height);
+        }
+        return caption;
+    }
+
+    const int largest = std::clamp(static_cast<int>(std::min(content.width() * 0.19, content.height() * 0.15)), 12, 26);
+    caption.nameSize = fittingSize(plate.name, content.width() - 4, largest, 9, song);
+    caption.pinyinSize =
+        fittingSize(plate.pinyin, content.width() - 2, std::clamp(caption.nameSize * 11 / 20, 8, 12), 7, pinyin);
+    const double nameHeight = caption.nameSize * 1.2;
+    const double pinyinHeight = caption.pinyinSize ? caption.pinyinSize * 1.45 : 0;
+    // On a tall plate the name stands at the foot of the band the picture box shows, never in the part
+    // it cuts off; the main figure fills the band above it and details go outside the band.
+    const bool tall = size.height() > ShownHeight;
+    const double bandTop = (size.height() - ShownHeight) / 2.0;
+    const double bottom = tall ? bandTop + ShownHeight - 6 : content.bottom();
+    caption.pinyinBox = QRectF(content.left(), bottom - pinyinHeight, content.width(), pinyinHeight);
+    caption.nameBox = QRectF(content.left(), bottom - pinyinHeight - nameHeight, content.width(), nameHeight);
+    const double figureTop = tall ? std::max(content.top(), bandTop + 4) : content.top();
+    caption.figure = QRectF(content.left(), figureTop, content.width(), caption.nameBox.top() - figureTop - 4);
+    if (tall) {
+        caption.above = QRectF(content.left(), content.top(), content.width(), figureTop - 4 - content.top());
+        caption.below = QRectF(content.left(), bottom + 4, content.width(), content.bottom() - bottom - 4);
+    }
+    return caption;
+}
+
+void drawCaption(QPainter &p, const HerbPlate &plate, const Caption &caption)
+{
+    p.setPen(CaptionInk);
+    p.setFont(songFont(caption.nameSize));
+    if (caption.columns > 0) {
+        // Columns run from the right, as vertical Chinese text does.
+        const qsizetype perColumn = (plate.name.size() + caption.columns - 1) / caption.columns;
+        const double columnWidth = caption.nameBox.width() / caption.columns;
+        const double step = caption.nameSize * 1.08;
+        for (qsizetype i = 0; i < plate.name.size(); ++i) {
+            const double right = caption.nameBox.right() - columnWidth * static_cast<double>(i / perColumn);
+            const QRectF cell(right - columnWidth, caption.nameBox.top() + step * static_cast<double>(i % perColumn),
+                              columnWidth, step);
+            p.drawText(cell, Qt::AlignCenter, plate.name.mid(i, 1));
+        }
+        return;
+    }
+    p.drawText(caption.nameBox, Qt::AlignCenter, plate.name);
+    const double nameWidth = QFontMetricsF(songFont(caption.nameSize)).horizontalAdvance(plate.name);
+    const double sealSize = caption.nameSize * 0.72;
+    const double sealLeft = caption.nameBox.center().x() + nameWidth / 2 + caption.nameSize * 0.35;
+    if (!plate.name.isEmpty() && caption.nameSize >= 14 && sealLeft + sealSize <= caption.nameBox.right()) {
+        drawSeal(p, QRectF(sealLeft, caption.nameBox.center().y() - sealSize / 2, sealSize, sealSize), plate.name);
+    }
+    if (caption.pinyinSize > 0) {
+        p.setPen(PinyinInk);
+        p.setFont(serifFont(caption.pinyinSize, true));
+        p.drawText(caption.pinyinBox, Qt::AlignHCenter | Qt::AlignTop, plate.pinyin);
+    }
+}
+
+} // namespace qorvanel::tools::plates

@@ -1,0 +1,166 @@
+// What every plate shares: the seeded variation, the palette, drawing helpers, the paper, the frame
+// and the caption. Figures take their colours and randomness from here, so a plate stays a pure
+// function of its record.
+#pragma once
+
+#include <QByteArrayView>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+
+namespace qorvanel::tools {
+struct HerbPlate;
+}
+
+namespace qorvanel::tools::plates {
+
+using std::numbers::pi;
+
+std::uint64_t fnv1a(QByteArrayView bytes);
+
+// splitmix64: a fixed sequence per seed, the same on every machine.
+class Variation
+{
+public:
+    explicit Variation(std::uint64_t seed)
+        : m_state(seed)
+    {}
+
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+    double between(double low, double high) { return low + (high - low) * unit(); }
+    int below(int count) { return static_cast<int>(next() % static_cast<std::uint64_t>(count)); }
+    bool chance(double probability) { return unit() < probability; }
+    double sign() { return chance(0.5) ? 1.0 : -1.0; }
+
+    template <typename T, std::size_t N> const T &pick(const std::array<T, N> &choices)
+    {
+        return choices[static_cast<std::size_t>(below(static_cast<int>(N)))];
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+inline constexpr QColor Ink(62, 45, 30);
+inline constexpr QColor CaptionInk(44, 31, 21);
+inline constexpr QColor PinyinInk(98, 76, 54);
+inline constexpr QColor Vermilion(176, 52, 38);
+
+inline constexpr std::array LeafGreens = {QColor(112, 136, 84), QColor(128, 134, 76), QColor(92, 122, 98),
+                                          QColor(146, 148, 86), QColor(84, 110, 72),  QColor(118, 128, 96)};
+inline constexpr std::array RootTones = {QColor(196, 156, 98), QColor(214, 188, 142), QColor(158, 92, 62),
+                                         QColor(204, 168, 82), QColor(150, 124, 96),  QColor(186, 128, 80)};
+inline constexpr std::array FlowerTones = {QColor(196, 112, 112), QColor(150, 110, 162), QColor(218, 172, 72),
+                                           QColor(238, 226, 194), QColor(172, 64, 62),   QColor(172, 152, 204),
+                                           QColor(222, 134, 66),  QColor(206, 150, 168)};
+inline constexpr std::array FruitTones = {QColor(200, 82, 56),  QColor(224, 142, 58), QColor(152, 42, 52),
+                                          QColor(84, 52, 82),   QColor(220, 186, 72), QColor(136, 158, 82),
+                                          QColor(152, 102, 62), QColor(190, 60, 50)};
+inline constexpr std::array SeedTones = {QColor(122, 82, 46), QColor(58, 48, 42),   QColor(192, 152, 102),
+                                         QColor(152, 72, 52), QColor(122, 112, 72), QColor(224, 208, 168)};
+inline constexpr std::array BarkOuter = {QColor(130, 110, 90), QColor(120, 86, 60), QColor(140, 134, 118),
+                                         QColor(140, 82, 56)};
+inline constexpr std::array BarkInner = {QColor(192, 132, 92), QColor(202, 162, 112), QColor(172, 102, 72),
+                                         QColor(212, 180, 140)};
+inline constexpr std::array StemTones = {QColor(122, 142, 82), QColor(182, 152, 92), QColor(132, 96, 66),
+                                         QColor(122, 82, 82), QColor(160, 160, 100)};
+inline constexpr std::array ResinTones = {QColor(206, 142, 46), QColor(142, 56, 36), QColor(226, 196, 122),
+                                          QColor(172, 92, 42), QColor(196, 170, 110)};
+inline constexpr std::array MineralTones = {QColor(178, 58, 48),   QColor(206, 118, 52),  QColor(226, 222, 212),
+                                            QColor(86, 86, 92),    QColor(150, 70, 52),   QColor(196, 168, 92),
+                                            QColor(170, 186, 196), QColor(120, 168, 130), QColor(168, 140, 186)};
+
+struct Tones
+{
+    QColor body;
+    QColor inner;
+    QColor leaf;
+    QColor accent;
+};
+
+QColor mix(const QColor &a, const QColor &b, double t);
+QColor withAlpha(QColor colour, int alpha);
+QPen roundPen(const QColor &colour, double width);
+QPen inkPen(double width, int alpha = 225);
+
+// Outlines thin out on small figures so they do not turn into blots.
+double lineFor(const QRectF &r);
+
+QPointF polar(double radius, double degrees);
+
+// The unit normal of a path at t, in screen coordinates.
+QPointF normalAt(const QPainterPath &path, double t);
+
+// The painter rotation (degrees, clockwise) of a path's direction at t.
+double headingAt(const QPainterPath &path, double t);
+
+// A closed body around a spine whose width follows `width(t)`, t running 0..1 along the spine.
+QPainterPath taper(const QPainterPath &spine, const std::function<double(double)> &width, int steps = 28);
+
+QLinearGradient acrossGradient(const QRectF &bounds, const QColor &colour, bool horizontal = true);
+
+// Lines straight across a tapered body at `count` even steps along its spine: segments, rings, annuli.
+void drawBands(QPainter &p, const QPainterPath &spine, const std::function<double(double)> &width, int count);
+
+// A soft contact shadow under objects lying on the page.
+void dropShadow(QPainter &p, const QPointF &centre, double rx, double ry);
+
+// A cut face: rind, wood rings, rays and pith, as on a decoction slice.
+void drawCutFace(QPainter &p, const QPointF &centre, double rx, double ry, const QColor &rind, const QColor &flesh,
+                 double line, Variation &v);
+
+// A rounded, irregular outline around `centre`: a lump, a stone, a sclerotium. `roughness` 0..1.
+QPainterPath blob(const QPointF &centre, double rx, double ry, double roughness, Variation &v);
+
+// A lump shaded as lit from the upper left, with a soft shadow under it.
+void drawLump(QPainter &p, const QPainterPath &outline, const QColor &colour, double line);
+
+QFont songFont(int pixelSize);
+QFont serifFont(int pixelSize, bool italic);
+
+// The largest size from `largest` down to `smallest` at which `text` fits `width`, or 0.
+int fittingSize(const QString &text, double width, int largest, int smallest, const std::function<QFont(int)> &font);
+
+void paintPaper(QImage &image, Variation &v);
+void drawFrame(QPainter &p, const QSize &size);
+void drawSeal(QPainter &p, const QRectF &box, const QString &name);
+
+// The picture box shows a plate centred in this height; a taller plate is cut above and below.
+inline constexpr int ShownHeight = 205;
+
+struct Caption
+{
+    QRectF figure; // the main figure's area
+    QRectF above;  // on a tall plate, the room outside the shown band above and below; empty otherwise
+    QRectF below;
+    QRectF nameBox;
+    QRectF pinyinBox;
+    int nameSize = 0;
+    int pinyinSize = 0;
+    int columns = 0; // the name written top to bottom in this many columns; 0 for a line across
+};
+
+Caption layoutCaption(const HerbPlate &plate, const QSize &size);
+void drawCaption(QPainter &p, const HerbPlate &plate, const Caption &caption);
+
+} // namespace qorvanel::tools::plates
