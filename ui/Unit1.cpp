@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
+#include "AccessibleInterfaces.h"
 #include "Application.h"
 #include "BuildSettings.h"
 #include "Deployment.h"
-#include "GridAccessible.h"
 #include "HerbDescription.h"
 #include "res.h"
 #include "ui_Unit1.h"

@@ -1,4 +1,4 @@
-#include "GridAccessible.h"
+#include "AccessibleInterfaces.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
