@@ -25,6 +25,8 @@ int main(int argc, char *argv[])
         application = std::make_unique<qorvanel::app::Application>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("Qorvanel"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.mendrava.Qorvanel"));
     qorvanel::app::installQtTranslation(*application);
 
     // Before the window: a second launch must not touch the temporary copy or the pictures.
