@@ -214,10 +214,12 @@ void TestDesktop::gridHidesHiddenColumns()
         }
     }
 
-    // The focus event Qt sends for the current cell names the cell a reader must speak.
-    grid()->setCurrentIndex(model->index(5, 4));
+    // QTableView numbers the cell of its focus events (row + 1) * (columns + 1) + column + 1, hidden
+    // columns included; that child must be the cell a reader speaks. (The offscreen platform has no
+    // accessibility bridge, so the event itself cannot be caught here.)
     const int child = (5 + 1) * (model->columnCount() + 1) + 4 + 1;
     QCOMPARE(table->child(child)->text(QAccessible::Name), model->index(5, 4).data().toString());
+    QCOMPARE(table->child(child)->tableCellInterface()->columnIndex(), 2);
 }
 
 QTEST_MAIN(TestDesktop)

@@ -207,9 +207,9 @@ void TestLayout::accessibleNames()
             continue;
         }
         // Panel 0's text changes: a screen reader must read the text itself, not a fixed name.
-        if (widget->objectName() == QStringLiteral("StatusBar1Panel0") ||
-            widget->objectName() == QStringLiteral("StatusBar1Panel1")) {
+        if (widget->objectName() == QStringLiteral("StatusBar1Panel0")) {
             QVERIFY(widget->accessibleName().isEmpty());
+            QVERIFY(!widget->accessibleDescription().isEmpty());
             continue;
         }
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));

@@ -49,11 +49,11 @@ public:
         process.start(executable(), QStringList());
     }
 
-    // The first copy is ready once its socket answers.
+    // The first copy is ready once it answers: its window made, its event loop running.
     bool startFirst(QProcess &process) const
     {
         start(process);
-        return QTest::qWaitFor([this] { return QFileInfo::exists(socket()) && QFileInfo::exists(temporaryCopy()); },
+        return QTest::qWaitFor([this] { return QFileInfo::exists(socket()) && SingleInstance(socket()).handOver(); },
                                60000);
     }
 
@@ -149,8 +149,7 @@ void TestSingleInstance::staleSocketIsTakenOver()
     const Session session;
     leaveStaleSocket(session.socket());
     QProcess first;
-    QVERIFY(session.startFirst(first));
-    QVERIFY(QTest::qWaitFor([&session] { return SingleInstance(session.socket()).handOver(); }, 30000));
+    QVERIFY(session.startFirst(first)); // it answers on the socket it took over
     QCOMPARE(first.state(), QProcess::Running);
     stop(first);
 }

@@ -1,10 +1,10 @@
 #include "Unit1.h"
 
+#include "AccessibleInterfaces.h"
 #include "Application.h"
 #include "BuildSettings.h"
 #include "Deployment.h"
 #include "FileAt.h"
-#include "GridAccessible.h"
 #include "HerbDescription.h"
 #include "RuntimeFolder.h"
 #include "res.h"

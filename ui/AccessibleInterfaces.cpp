@@ -1,4 +1,4 @@
-#include "GridAccessible.h"
+#include "AccessibleInterfaces.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -225,7 +225,7 @@ public:
 
 private:
     GridAccessible *tableInterface() const { return static_cast<GridAccessible *>(parent()); }
-    bool hidden() const { return !m_view || (m_column >= 0 && m_view->isColumnHidden(m_column)) || m_column < -1; }
+    bool hidden() const { return !m_view || (m_column >= 0 && m_view->isColumnHidden(m_column)); }
     int rows() const { return m_view && m_view->model() ? m_view->model()->rowCount() : 0; }
     int columns() const { return m_view && m_view->model() ? m_view->model()->columnCount() : 0; }
 
