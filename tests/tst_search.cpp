@@ -1,4 +1,6 @@
-// The keyword search over a small catalogue of known herbs.
+// The keyword search over a small catalogue of known herbs, and Chinese keywords over the packaged one.
+#include "BuildSettings.h"
+#include "DecipherField.h"
 #include "WindowFixture.h"
 
 #include <QLabel>
@@ -19,15 +21,27 @@ QList<FixtureHerb> herbs()
 {
     return {
         {QStringLiteral("人参"), QStringLiteral("补虚药·补气药"), QStringLiteral("棒槌、地精"),
-         QStringLiteral("大补元气，复脉固脱。")},
+         QStringLiteral("大补元气，复脉固脱。"), QStringLiteral("rén shēn"),
+         QStringLiteral("Ginseng Radix et Rhizoma")},
         {QStringLiteral("苦杏仁"), QStringLiteral("化痰止咳平喘药·止咳平喘药"), QStringLiteral("杏仁"),
-         QStringLiteral("降气止咳平喘，润肠通便。")},
+         QStringLiteral("降气止咳平喘，润肠通便。"), QStringLiteral("kǔ xìng rén"),
+         QStringLiteral("Armeniacae Semen Amarum")},
         {QStringLiteral("款冬花"), QStringLiteral("化痰止咳平喘药·止咳平喘药"), QString(),
-         QStringLiteral("润肺下气，化痰。")},
+         QStringLiteral("润肺下气，化痰。"), QStringLiteral("kuǎn dōng huā"), QStringLiteral("Farfarae Flos")},
         {QStringLiteral("麻黄"), QStringLiteral("解表药·发散风寒药"), QStringLiteral("龙沙"),
-         QStringLiteral("发汗散寒，宣肺平喘。")},
-        {QStringLiteral("安息香"), QStringLiteral("开窍药"), QStringLiteral("Benzoin's gum"), QString()},
-        {QStringLiteral("甘草"), QString(), QString(), QStringLiteral("补脾益气，祛痰止咳。")},
+         QStringLiteral("发汗散寒，宣肺平喘。"), QStringLiteral("má huáng"), QStringLiteral("Ephedrae Herba")},
+        {QStringLiteral("安息香"), QStringLiteral("开窍药"), QStringLiteral("Benzoin's gum"), QString(),
+         QStringLiteral("ān xī xiāng"), QStringLiteral("Benzoinum")},
+        {QStringLiteral("甘草"), QString(), QString(), QStringLiteral("补脾益气，祛痰止咳。"),
+         QStringLiteral("gān cǎo"), QStringLiteral("Glycyrrhizae Radix et Rhizoma")},
+        {QStringLiteral("当归"), QStringLiteral("补虚药·补血药"), QString(), QStringLiteral("补血活血，调经。"),
+         QStringLiteral("dāng guī"), QStringLiteral("Angelicae Sinensis Radix")},
+        {QStringLiteral("地骨皮"), QStringLiteral("清热药·清虚热药"), QString(), QStringLiteral("凉血除蒸，清肺降火。"),
+         QStringLiteral("dì gǔ pí"), QStringLiteral("Lycii Cortex")},
+        {QStringLiteral("女贞子"), QStringLiteral("补虚药·补阴药"), QString(), QStringLiteral("滋补肝肾，明目乌发。"),
+         QStringLiteral("nǚ zhēn zǐ"), QStringLiteral("Ligustri Lucidi Fructus")},
+        {QStringLiteral("橘络"), QStringLiteral("理气药"), QString(), QStringLiteral("通络，理气，化痰。"),
+         QStringLiteral("jú luò"), QString()},
     };
 }
 
@@ -54,6 +68,9 @@ private slots:
     void search();
     void emptyKeywordIsRefused();
     void refreshAfterSearch();
+    void chineseKeywordsOnPackagedCatalogue_data();
+    void chineseKeywordsOnPackagedCatalogue();
+    void latinKeywordsOnPackagedCatalogue();
 
 private:
     void searchFor(const QString &keyword);
@@ -65,7 +82,7 @@ void TestSearch::init()
     m_fixture = std::make_unique<WindowFixture>();
     m_fixture->start();
     testsupport::installCatalogue(*m_fixture, herbs());
-    QCOMPARE(m_fixture->grid()->model()->rowCount(), 6);
+    QCOMPARE(m_fixture->grid()->model()->rowCount(), herbs().size());
     QVERIFY(m_fixture->messages.isEmpty());
 }
 
@@ -83,7 +100,8 @@ void TestSearch::search_data()
     const QStringList none;
     QTest::newRow("name") << QStringLiteral("人参") << QStringList{QStringLiteral("人参")};
     QTest::newRow("alias") << QStringLiteral("龙沙") << QStringList{QStringLiteral("麻黄")};
-    QTest::newRow("category") << QStringLiteral("补虚药") << QStringList{QStringLiteral("人参")};
+    QTest::newRow("category") << QStringLiteral("补虚药")
+                              << QStringList{QStringLiteral("人参"), QStringLiteral("当归"), QStringLiteral("女贞子")};
     QTest::newRow("deciphered functions") << QStringLiteral("复脉") << QStringList{QStringLiteral("人参")};
     QTest::newRow("functions or category")
         << QStringLiteral("止咳")
@@ -105,6 +123,37 @@ void TestSearch::search_data()
     QTest::newRow("percent is a wildcard") << QStringLiteral("%") << everyHerb;
     QTest::newRow("underscore is a wildcard") << QStringLiteral("大_元") << QStringList{QStringLiteral("人参")};
     QTest::newRow("placeholder text") << QStringLiteral("请输入搜索关键词") << none;
+
+    // Keywords in Latin letters also meet 拼音 and 拉丁语.
+    const QStringList renShen{QStringLiteral("人参")};
+    for (const QString &keyword :
+         {QStringLiteral("renshen"), QStringLiteral("ren shen"), QStringLiteral("rénshēn"), QStringLiteral("RenShen"),
+          QStringLiteral("rén shen"), QStringLiteral("ren'shen"), QStringLiteral("rs"), QStringLiteral("RS"),
+          QStringLiteral("ginseng"), QStringLiteral("GINSENG")}) {
+        QTest::newRow(qPrintable(keyword)) << keyword << renShen;
+    }
+    QTest::newRow("a syllable anywhere") << QStringLiteral("ren")
+                                         << QStringList{QStringLiteral("人参"), QStringLiteral("苦杏仁")};
+    QTest::newRow("not from a syllable's start") << QStringLiteral("enshen") << none;
+    QTest::newRow("prefix of initials") << QStringLiteral("dg")
+                                        << QStringList{QStringLiteral("当归"), QStringLiteral("地骨皮")};
+    QTest::newRow("all initials") << QStringLiteral("dgp") << QStringList{QStringLiteral("地骨皮")};
+    QTest::newRow("ü as v") << QStringLiteral("nvzhenzi") << QStringList{QStringLiteral("女贞子")};
+    QTest::newRow("ü as u") << QStringLiteral("nu zhen zi") << QStringList{QStringLiteral("女贞子")};
+    QTest::newRow("ü with tone") << QStringLiteral("nǚzhēnzǐ") << QStringList{QStringLiteral("女贞子")};
+    QTest::newRow("one letter keeps to the four columns") << QStringLiteral("d") << none;
+    QTest::newRow("Latin, several herbs")
+        << QStringLiteral("Radix")
+        << QStringList{QStringLiteral("人参"), QStringLiteral("甘草"), QStringLiteral("当归")};
+    QTest::newRow("Latin across words") << QStringLiteral("radix et")
+                                        << QStringList{QStringLiteral("人参"), QStringLiteral("甘草")};
+    QTest::newRow("Latin, percent is literal") << QStringLiteral("Rad%x") << none;
+    QTest::newRow("Latin, underscore is literal") << QStringLiteral("Rad_x") << none;
+    QTest::newRow("pinyin, percent is literal") << QStringLiteral("ren%") << none;
+    QTest::newRow("pinyin and Chinese mixed") << QStringLiteral("人参renshen") << none;
+    QTest::newRow("Latin and Chinese mixed") << QStringLiteral("Ginseng 人参") << none;
+    QTest::newRow("letters that are nowhere") << QStringLiteral("qorvanel") << none;
+    QTest::newRow("alias and Latin name at once") << QStringLiteral("benzoin") << QStringList{QStringLiteral("安息香")};
 }
 
 void TestSearch::search()
@@ -119,7 +168,7 @@ void TestSearch::search()
     QCOMPARE(m_fixture->statusText(), status);
     if (expected.isEmpty()) {
         QCOMPARE(m_fixture->messages, QStringList{NoMatch});
-        QCOMPARE(grid->model()->rowCount(), 6);
+        QCOMPARE(grid->model()->rowCount(), herbs().size());
     } else {
         QCOMPARE(m_fixture->messages, QStringList());
         QCOMPARE(names(grid), expected);
@@ -127,7 +176,8 @@ void TestSearch::search()
     QCOMPARE(grid->currentIndex().row(), 0);
     QVERIFY(grid->isColumnHidden(0) && grid->isColumnHidden(1));
     QCOMPARE(grid->columnWidth(2), 100);
-    QCOMPARE(testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("SELECT count(*) FROM db")).toInt(), 6);
+    QCOMPARE(testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("SELECT count(*) FROM db")).toInt(),
+             herbs().size());
 }
 
 void TestSearch::emptyKeywordIsRefused()
@@ -144,8 +194,67 @@ void TestSearch::refreshAfterSearch()
 {
     searchFor(QStringLiteral("麻黄"));
     QTest::mouseClick(m_fixture->control<QPushButton>("Button_Refresh"), Qt::LeftButton);
-    QCOMPARE(m_fixture->grid()->model()->rowCount(), 6);
-    QCOMPARE(m_fixture->statusText(), QStringLiteral("共6条信息"));
+    QCOMPARE(m_fixture->grid()->model()->rowCount(), herbs().size());
+    QCOMPARE(m_fixture->statusText(), QStringLiteral("共%1条信息").arg(herbs().size()));
+}
+
+void TestSearch::chineseKeywordsOnPackagedCatalogue_data()
+{
+    QTest::addColumn<QString>("keyword");
+    for (const char *keyword : {"参", "补气", "清热药", "甘草", "黄", "止咳平喘", "毒", "子"}) {
+        QTest::newRow(keyword) << QString::fromUtf8(keyword);
+    }
+}
+
+// A Chinese keyword finds exactly the herbs whose name, other names, readable functions or
+// category hold it: pinyin and Latin names add nothing.
+void TestSearch::chineseKeywordsOnPackagedCatalogue()
+{
+    QFETCH(QString, keyword);
+    WindowFixture packaged;
+    packaged.start();
+    QList<qint64> expected;
+    const QList<QVariantList> rows = testsupport::rowsOnTemporaryCopy(
+        packaged, QStringLiteral("SELECT 编号, 中药名, 别名, 功能, 中药分类 FROM db ORDER BY 编号"));
+    QCOMPARE(rows.size(), 574);
+    for (const QVariantList &row : rows) {
+        const QString functions = cipher::decipherField(row[3].toString(), settings::DecipherKey);
+        if (row[1].toString().contains(keyword) || row[2].toString().contains(keyword) || functions.contains(keyword) ||
+            row[4].toString().contains(keyword)) {
+            expected << row[0].toLongLong();
+        }
+    }
+    QVERIFY(!expected.isEmpty());
+
+    packaged.control<QLineEdit>("searchkeyword")->setText(keyword);
+    QTest::mouseClick(packaged.control<QPushButton>("Button_Search"), Qt::LeftButton);
+    QList<qint64> found;
+    QAbstractItemModel *model = packaged.grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        found << model->index(row, 0).data().toLongLong();
+    }
+    QCOMPARE(found, expected);
+    QCOMPARE(packaged.statusText(), QStringLiteral("关于%1的信息,共搜索到%2条").arg(keyword).arg(expected.size()));
+    QVERIFY(packaged.messages.isEmpty());
+}
+
+void TestSearch::latinKeywordsOnPackagedCatalogue()
+{
+    WindowFixture packaged;
+    packaged.start();
+    const auto namesFound = [&packaged](const QString &keyword) {
+        packaged.control<QLineEdit>("searchkeyword")->setText(keyword);
+        QTest::mouseClick(packaged.control<QPushButton>("Button_Search"), Qt::LeftButton);
+        return names(packaged.grid());
+    };
+    for (const QString &keyword : {QStringLiteral("renshen"), QStringLiteral("ren shen"), QStringLiteral("rénshēn"),
+                                   QStringLiteral("RenShen"), QStringLiteral("rs"), QStringLiteral("Ginseng")}) {
+        QVERIFY2(namesFound(keyword).contains(QStringLiteral("人参")), qPrintable(keyword));
+    }
+    const QStringList dg = namesFound(QStringLiteral("dg"));
+    QVERIFY(dg.contains(QStringLiteral("当归")) && dg.contains(QStringLiteral("地骨皮")));
+    QVERIFY(!dg.contains(QStringLiteral("人参")));
+    QVERIFY(packaged.messages.isEmpty());
 }
 
 QTEST_MAIN(TestSearch)

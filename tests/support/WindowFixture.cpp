@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -109,13 +110,29 @@ QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement)
     return result;
 }
 
+QList<QVariantList> rowsOnTemporaryCopy(WindowFixture &fixture, const QString &statement)
+{
+    QList<QVariantList> rows;
+    withTemporaryCopy(fixture, [&](const QSqlDatabase &db) {
+        QSqlQuery query(statement, db);
+        while (query.next()) {
+            QVariantList row;
+            for (int column = 0; column < query.record().count(); ++column) {
+                row << query.value(column);
+            }
+            rows << row;
+        }
+    });
+    return rows;
+}
+
 void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs)
 {
     withTemporaryCopy(fixture, [&herbs](const QSqlDatabase &db) {
         QSqlQuery(QStringLiteral("DELETE FROM db"), db).exec();
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO db (编号, 图像, 中药名, 中药分类, 拼音, 别名, 功能, 用法) "
-                                      "VALUES (?, ?, ?, ?, 'pīn yīn', ?, ?, ?)"));
+        insert.prepare(QStringLiteral("INSERT INTO db (编号, 图像, 中药名, 中药分类, 拼音, 拉丁语, 别名, 功能, 用法) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const auto stored = [](const QString &text) {
             return text.isEmpty() ? QVariant()
                                   : QVariant(QString::fromLatin1(tools::encipherHexText(text, settings::DecipherKey)));
@@ -127,6 +144,8 @@ void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs)
             insert.addBindValue(QString::number(i + 2));
             insert.addBindValue(herb.name);
             insert.addBindValue(orNull(herb.category));
+            insert.addBindValue(herb.pinyin.isNull() ? QStringLiteral("") : herb.pinyin);
+            insert.addBindValue(orNull(herb.latinName));
             insert.addBindValue(orNull(herb.aliases));
             insert.addBindValue(stored(herb.functions));
             insert.addBindValue(stored(QStringLiteral("煎服，3～9g。")));

@@ -49,13 +49,16 @@ private:
     std::unique_ptr<ui::TForm1> m_window;
 };
 
-// A herb for a small fixture catalogue; 功能 is given readable and stored enciphered.
+// A herb for a small fixture catalogue; 功能 is given readable and stored enciphered. Empty texts
+// are stored as null, except 拼音, which is never null.
 struct FixtureHerb
 {
     QString name;
     QString category;
     QString aliases;
     QString functions;
+    QString pinyin;
+    QString latinName;
 };
 
 // Replaces the window's temporary copy's rows with these herbs (编号 from 1, 图像 from 2), then
@@ -65,6 +68,8 @@ void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs);
 // Runs one statement on the window's temporary copy through a connection of its own; the first
 // column of the first row, if any.
 QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement);
+// The same, every row with every column.
+QList<QVariantList> rowsOnTemporaryCopy(WindowFixture &fixture, const QString &statement);
 
 // One wheel event at the grid's viewport; whether something took it.
 bool turnWheel(QTableView *grid, QPoint delta);
