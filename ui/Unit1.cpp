@@ -4,6 +4,8 @@
 #include "BuildSettings.h"
 #include "Deployment.h"
 #include "HerbDescription.h"
+#include "HerbSummary.h"
+#include "PlateViewer.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
@@ -146,7 +148,7 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     // clicked() comes only for a left button released over the cell it was pressed on.
     connect(grid, &QTableView::clicked, this, [this] { guarded([this] { DBGrid1CellClick(); }); });
     for (QWidget *watched : {static_cast<QWidget *>(m_ui->searchkeyword), static_cast<QWidget *>(m_ui->Image1),
-                             static_cast<QWidget *>(m_ui->Label3)}) {
+                             static_cast<QWidget *>(m_ui->Image2), static_cast<QWidget *>(m_ui->Label3)}) {
         watched->installEventFilter(this);
     }
 
@@ -273,6 +275,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_ui->Image1 && leftRelease()) {
         Image1Click();
+    } else if (watched == m_ui->Image2 && leftRelease()) {
+        guarded([this] { Image2Click(); });
     } else if (watched == m_ui->Label3 && leftRelease()) {
         Label3Click();
     }
@@ -355,11 +359,27 @@ void TForm1::DBGrid1CellClick()
     m_ui->RichEdit1->setPlainText(describeHerb(fields));
     if (picture.isNull()) {
         m_ui->Image2->clear();
+        m_ui->Image2->unsetCursor();
+        m_shownHerb.reset();
         throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
                                      .arg(QDir::toNativeSeparators(path), reader.errorString())
                                      .toStdString());
     }
     m_ui->Image2->setPixmap(QPixmap::fromImage(picture));
+    m_ui->Image2->setCursor(Qt::PointingHandCursor);
+    m_shownHerb = m_model->fieldText(row, catalogue::Number).toLongLong();
+}
+
+void TForm1::Image2Click()
+{
+    if (!m_shownHerb) {
+        return; // an empty box has nothing to enlarge
+    }
+    const catalogue::HerbSummary herb = catalogue::herbSummary(m_connection, *m_shownHerb);
+    if (m_plateViewer == nullptr) {
+        m_plateViewer = new PlateViewer(this);
+    }
+    m_plateViewer->showHerb(m_ui->Image2->pixmap(), herb);
 }
 
 void TForm1::Button_CopyClick()
