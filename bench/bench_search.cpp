@@ -3,6 +3,7 @@
 // with and without the pinyin and Latin conditions. Prints the ratios after the usual table.
 #include "BuildSettings.h"
 #include "Catalogue.h"
+#include "RatioReporter.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -12,10 +13,6 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
@@ -103,58 +100,18 @@ void BM_Query_Pinyin_WithPinyinAndLatin(benchmark::State &state)
 }
 BENCHMARK(BM_Query_Pinyin_WithPinyinAndLatin)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const auto iterations = static_cast<double>(run.iterations);
-                m_seconds[run.run_name.function_name] = {run.real_accumulated_time / iterations,
-                                                         run.cpu_accumulated_time / iterations};
-            }
-        }
-    }
-
-    void printRatio(const char *what, const std::string &figure, const std::string &reference) const
-    {
-        const auto a = m_seconds.find(figure);
-        const auto b = m_seconds.find(reference);
-        if (a != m_seconds.end() && b != m_seconds.end()) {
-            // CPU time too: on a busy machine the wall clock mostly measures the others.
-            std::printf("%s: %.2f ms beside %.2f ms, ratio %.3f (CPU %.2f ms beside %.2f ms, ratio %.3f)\n", what,
-                        a->second.real * 1e3, b->second.real * 1e3, a->second.real / b->second.real,
-                        a->second.cpu * 1e3, b->second.cpu * 1e3, a->second.cpu / b->second.cpu);
-        }
-    }
-
-private:
-    struct Seconds
-    {
-        double real;
-        double cpu;
-    };
-    std::map<std::string, Seconds> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_FONT_DPI", "96");
+    testsupport::preparePlatform();
     QApplication application(argc, argv);
     testsupport::prepareApplication();
     WindowFixture fixture;
     fixture.start();
     window = &fixture;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("Chinese query, with pinyin and Latin conditions / four conditions only",
                         "BM_Query_Chinese_WithPinyinAndLatin", "BM_Query_Chinese_FourConditions");

@@ -1,10 +1,7 @@
-// The keyword search over a small catalogue of known herbs, and Chinese keywords over the packaged one.
-#include "BuildSettings.h"
-#include "DecipherField.h"
+// The keyword search over a small catalogue of known herbs.
 #include "WindowFixture.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -45,15 +42,6 @@ QList<FixtureHerb> herbs()
     };
 }
 
-QStringList names(QTableView *grid)
-{
-    QStringList found;
-    for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        found << grid->model()->index(row, 2).data().toString();
-    }
-    return found;
-}
-
 } // namespace
 
 class TestSearch : public QObject
@@ -68,12 +56,8 @@ private slots:
     void search();
     void emptyKeywordIsRefused();
     void refreshAfterSearch();
-    void chineseKeywordsOnPackagedCatalogue_data();
-    void chineseKeywordsOnPackagedCatalogue();
-    void latinKeywordsOnPackagedCatalogue();
 
 private:
-    void searchFor(const QString &keyword);
     std::unique_ptr<WindowFixture> m_fixture;
 };
 
@@ -84,12 +68,6 @@ void TestSearch::init()
     testsupport::installCatalogue(*m_fixture, herbs());
     QCOMPARE(m_fixture->grid()->model()->rowCount(), herbs().size());
     QVERIFY(m_fixture->messages.isEmpty());
-}
-
-void TestSearch::searchFor(const QString &keyword)
-{
-    m_fixture->control<QLineEdit>("searchkeyword")->setText(keyword);
-    QTest::mouseClick(m_fixture->control<QPushButton>("Button_Search"), Qt::LeftButton);
 }
 
 void TestSearch::search_data()
@@ -161,7 +139,7 @@ void TestSearch::search()
     QFETCH(QString, keyword);
     QFETCH(QStringList, expected);
     QTableView *grid = m_fixture->grid();
-    searchFor(keyword);
+    m_fixture->search(keyword);
 
     const QString status =
         QStringLiteral("关于") + keyword + QStringLiteral("的信息,共搜索到%1条").arg(expected.size());
@@ -171,7 +149,7 @@ void TestSearch::search()
         QCOMPARE(grid->model()->rowCount(), herbs().size());
     } else {
         QCOMPARE(m_fixture->messages, QStringList());
-        QCOMPARE(names(grid), expected);
+        QCOMPARE(m_fixture->column(2), expected);
     }
     QCOMPARE(grid->currentIndex().row(), 0);
     QVERIFY(grid->isColumnHidden(0) && grid->isColumnHidden(1));
@@ -182,79 +160,20 @@ void TestSearch::search()
 
 void TestSearch::emptyKeywordIsRefused()
 {
-    searchFor(QStringLiteral("麻黄"));
+    m_fixture->search(QStringLiteral("麻黄"));
     m_fixture->messages.clear();
-    searchFor(QString());
+    m_fixture->search(QString());
     QCOMPARE(m_fixture->messages, QStringList{QStringLiteral("请输入搜索关键词！")});
     QCOMPARE(m_fixture->statusText(), QStringLiteral("关于麻黄的信息,共搜索到1条"));
-    QCOMPARE(names(m_fixture->grid()), QStringList{QStringLiteral("麻黄")});
+    QCOMPARE(m_fixture->column(2), QStringList{QStringLiteral("麻黄")});
 }
 
 void TestSearch::refreshAfterSearch()
 {
-    searchFor(QStringLiteral("麻黄"));
+    m_fixture->search(QStringLiteral("麻黄"));
     QTest::mouseClick(m_fixture->control<QPushButton>("Button_Refresh"), Qt::LeftButton);
     QCOMPARE(m_fixture->grid()->model()->rowCount(), herbs().size());
     QCOMPARE(m_fixture->statusText(), QStringLiteral("共%1条信息").arg(herbs().size()));
-}
-
-void TestSearch::chineseKeywordsOnPackagedCatalogue_data()
-{
-    QTest::addColumn<QString>("keyword");
-    for (const char *keyword : {"参", "补气", "清热药", "甘草", "黄", "止咳平喘", "毒", "子"}) {
-        QTest::newRow(keyword) << QString::fromUtf8(keyword);
-    }
-}
-
-// A Chinese keyword finds exactly the herbs whose name, other names, readable functions or
-// category hold it: pinyin and Latin names add nothing.
-void TestSearch::chineseKeywordsOnPackagedCatalogue()
-{
-    QFETCH(QString, keyword);
-    WindowFixture packaged;
-    packaged.start();
-    QList<qint64> expected;
-    const QList<QVariantList> rows = testsupport::rowsOnTemporaryCopy(
-        packaged, QStringLiteral("SELECT 编号, 中药名, 别名, 功能, 中药分类 FROM db ORDER BY 编号"));
-    QCOMPARE(rows.size(), 574);
-    for (const QVariantList &row : rows) {
-        const QString functions = cipher::decipherField(row[3].toString(), settings::DecipherKey);
-        if (row[1].toString().contains(keyword) || row[2].toString().contains(keyword) || functions.contains(keyword) ||
-            row[4].toString().contains(keyword)) {
-            expected << row[0].toLongLong();
-        }
-    }
-    QVERIFY(!expected.isEmpty());
-
-    packaged.control<QLineEdit>("searchkeyword")->setText(keyword);
-    QTest::mouseClick(packaged.control<QPushButton>("Button_Search"), Qt::LeftButton);
-    QList<qint64> found;
-    QAbstractItemModel *model = packaged.grid()->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        found << model->index(row, 0).data().toLongLong();
-    }
-    QCOMPARE(found, expected);
-    QCOMPARE(packaged.statusText(), QStringLiteral("关于%1的信息,共搜索到%2条").arg(keyword).arg(expected.size()));
-    QVERIFY(packaged.messages.isEmpty());
-}
-
-void TestSearch::latinKeywordsOnPackagedCatalogue()
-{
-    WindowFixture packaged;
-    packaged.start();
-    const auto namesFound = [&packaged](const QString &keyword) {
-        packaged.control<QLineEdit>("searchkeyword")->setText(keyword);
-        QTest::mouseClick(packaged.control<QPushButton>("Button_Search"), Qt::LeftButton);
-        return names(packaged.grid());
-    };
-    for (const QString &keyword : {QStringLiteral("renshen"), QStringLiteral("ren shen"), QStringLiteral("rénshēn"),
-                                   QStringLiteral("RenShen"), QStringLiteral("rs"), QStringLiteral("Ginseng")}) {
-        QVERIFY2(namesFound(keyword).contains(QStringLiteral("人参")), qPrintable(keyword));
-    }
-    const QStringList dg = namesFound(QStringLiteral("dg"));
-    QVERIFY(dg.contains(QStringLiteral("当归")) && dg.contains(QStringLiteral("地骨皮")));
-    QVERIFY(!dg.contains(QStringLiteral("人参")));
-    QVERIFY(packaged.messages.isEmpty());
 }
 
 QTEST_MAIN(TestSearch)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -17,6 +18,15 @@
 #include <QWheelEvent>
 
 namespace qorvanel::testsupport {
+
+void preparePlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_FONT_DPI", "96");
+}
 
 void prepareApplication()
 {
@@ -80,6 +90,22 @@ bool turnWheel(QTableView *grid, QPoint delta)
 QString WindowFixture::statusText() const
 {
     return control<QLabel>("StatusBar1Panel0")->text();
+}
+
+void WindowFixture::search(const QString &keyword) const
+{
+    control<QLineEdit>("searchkeyword")->setText(keyword);
+    QTest::mouseClick(control<QPushButton>("Button_Search"), Qt::LeftButton);
+}
+
+QStringList WindowFixture::column(int position) const
+{
+    QStringList texts;
+    const QAbstractItemModel *model = grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        texts << model->index(row, position).data().toString();
+    }
+    return texts;
 }
 
 namespace {

@@ -14,6 +14,9 @@ class QTableView;
 
 namespace qorvanel::testsupport {
 
+// Before the QApplication, for programs outside CTest: the offscreen platform unless one is named,
+// and the program's own fixed 96 DPI.
+void preparePlatform();
 // Application-wide settings the program makes in main(): its name and the Song face.
 void prepareApplication();
 
@@ -35,6 +38,10 @@ public:
     // Clicks the grid's viewport at the centre of the row's cell, as a person would.
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) const;
     [[nodiscard]] QString statusText() const;
+    // Types the keyword into the search box and presses 搜索.
+    void search(const QString &keyword) const;
+    // The texts of one field position in every row the grid holds.
+    [[nodiscard]] QStringList column(int position) const;
     template <typename T> [[nodiscard]] T *control(const char *name) const
     {
         return m_window->findChild<T *>(QString::fromLatin1(name));
