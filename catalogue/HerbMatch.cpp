@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>

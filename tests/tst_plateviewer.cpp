@@ -27,6 +27,7 @@ private slots:
     void cleanup() { m_fixture.reset(); }
     void emptyBoxOpensNothing();
     void missingPictureOpensNothing();
+    void herbGoneIsReported();
     void showsWholePlateAndTexts();
     void showsHerbOfPictureNotOfCurrentRow();
     void fitZoomAndBack();
@@ -101,6 +102,15 @@ void TestPlateViewer::missingPictureOpensNothing()
     clickPicture();
     QVERIFY(viewer() == nullptr || !viewer()->isVisible());
     QCOMPARE(m_fixture->messages.size(), 1);
+}
+
+void TestPlateViewer::herbGoneIsReported()
+{
+    m_fixture->clickRow(2);
+    testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("DELETE FROM db WHERE 编号 = 3"));
+    clickPicture();
+    QCOMPARE(m_fixture->messages, QStringList{QStringLiteral("找不到编号为3的中药")});
+    QVERIFY(viewer() == nullptr || !viewer()->isVisible());
 }
 
 void TestPlateViewer::showsWholePlateAndTexts()
