@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "BuildSettings.h"
 #include "OpenSslDes.h"
+#include "RatioReporter.h"
 #include "Unit_DESCrypt.h"
 
 #include <QString>
@@ -10,8 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 using namespace qorvanel::cipher;
 using qorvanel::settings::DecipherKey;
@@ -58,38 +57,15 @@ void BM_OpenSslDesEcb(benchmark::State &state)
 }
 BENCHMARK(BM_OpenSslDesEcb);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                m_nanoseconds[run.run_name.function_name] =
-                    run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-            }
-        }
-    }
-
-    [[nodiscard]] double ratio() const
-    {
-        return m_nanoseconds.at("BM_DecipherHexText") / m_nanoseconds.at("BM_OpenSslDesEcb");
-    }
-
-private:
-    std::map<std::string, double> m_nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    qorvanel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("value: %lld hex digits; DecipherHexText / OpenSSL DES-ECB time ratio: %.2f\n",
-                static_cast<long long>(columnValue().size()), reporter.ratio());
+    std::printf("value: %lld hex digits\n", static_cast<long long>(columnValue().size()));
+    reporter.printRatio("DecipherHexText / OpenSSL DES-ECB", "BM_DecipherHexText", "BM_OpenSslDesEcb");
     benchmark::Shutdown();
     return 0;
 }

@@ -98,11 +98,7 @@ BENCHMARK(BM_DecodePictureAlone)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_FONT_DPI", "96");
+    qorvanel::testsupport::preparePlatform();
     QApplication application(argc, argv);
     qorvanel::testsupport::prepareApplication();
     benchmark::Initialize(&argc, argv);

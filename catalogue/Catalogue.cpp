@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "DecipherField.h"
+#include "HerbMatch.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -18,12 +19,12 @@ const QString ListingQuery =
     QStringLiteral("Select 编号,图像,中药名,中药分类,拼音,别名,药部,性味,归经,功能,用法,禁忌 from db");
 const QString SearchQuery =
     ListingQuery + QStringLiteral(" where 中药名 like ? or 别名 like ? or Deciphered(功能) like ? "
-                                  "or 中药分类 like ?");
+                                  "or 中药分类 like ? or PinyinMatches(拼音, ?) or LatinMatches(拉丁语, ?)");
 
 QVariantList searchBindings(const QString &keyword)
 {
     const QString pattern = u'%' + keyword + u'%';
-    return {pattern, pattern, pattern, pattern};
+    return {pattern, pattern, pattern, pattern, keyword, keyword};
 }
 
 namespace {
@@ -72,13 +73,15 @@ void deciphered(sqlite3_context *context, int, sqlite3_value **arguments)
     sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
 }
 
-void registerDeciphered(const QSqlDatabase &db, const QByteArray &key)
+// Deciphered() and the herb matching functions of the search.
+void registerFunctions(const QSqlDatabase &db, const QByteArray &key)
 {
     if (sqlite3_create_function_v2(rawHandle(db), "Deciphered", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                    const_cast<QByteArray *>(&key), &deciphered, nullptr, nullptr,
                                    nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot register Deciphered() on the catalogue connection");
     }
+    registerHerbMatching(rawHandle(db));
 }
 
 } // namespace
@@ -148,7 +151,7 @@ QSqlDatabase CatalogueConnection::database()
     if (!db.open()) {
         fail(db.lastError());
     }
-    registerDeciphered(db, m_key);
+    registerFunctions(db, m_key);
     return db;
 }
 

@@ -29,7 +29,8 @@ enum Position {
 
 extern const QString ListingQuery;
 // The listing's columns where 中药名, 别名, the deciphered 功能 or 中药分类 is LIKE one pattern,
-// bound four times; the keyword never becomes statement text.
+// bound four times, or where the keyword itself matches 拼音 or 拉丁语 (HerbMatch.h); the keyword
+// never becomes statement text.
 extern const QString SearchQuery;
 QVariantList searchBindings(const QString &keyword);
 

@@ -2,7 +2,6 @@
 #include "WindowFixture.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -19,25 +18,28 @@ QList<FixtureHerb> herbs()
 {
     return {
         {QStringLiteral("人参"), QStringLiteral("补虚药·补气药"), QStringLiteral("棒槌、地精"),
-         QStringLiteral("大补元气，复脉固脱。")},
+         QStringLiteral("大补元气，复脉固脱。"), QStringLiteral("rén shēn"),
+         QStringLiteral("Ginseng Radix et Rhizoma")},
         {QStringLiteral("苦杏仁"), QStringLiteral("化痰止咳平喘药·止咳平喘药"), QStringLiteral("杏仁"),
-         QStringLiteral("降气止咳平喘，润肠通便。")},
+         QStringLiteral("降气止咳平喘，润肠通便。"), QStringLiteral("kǔ xìng rén"),
+         QStringLiteral("Armeniacae Semen Amarum")},
         {QStringLiteral("款冬花"), QStringLiteral("化痰止咳平喘药·止咳平喘药"), QString(),
-         QStringLiteral("润肺下气，化痰。")},
+         QStringLiteral("润肺下气，化痰。"), QStringLiteral("kuǎn dōng huā"), QStringLiteral("Farfarae Flos")},
         {QStringLiteral("麻黄"), QStringLiteral("解表药·发散风寒药"), QStringLiteral("龙沙"),
-         QStringLiteral("发汗散寒，宣肺平喘。")},
-        {QStringLiteral("安息香"), QStringLiteral("开窍药"), QStringLiteral("Benzoin's gum"), QString()},
-        {QStringLiteral("甘草"), QString(), QString(), QStringLiteral("补脾益气，祛痰止咳。")},
+         QStringLiteral("发汗散寒，宣肺平喘。"), QStringLiteral("má huáng"), QStringLiteral("Ephedrae Herba")},
+        {QStringLiteral("安息香"), QStringLiteral("开窍药"), QStringLiteral("Benzoin's gum"), QString(),
+         QStringLiteral("ān xī xiāng"), QStringLiteral("Benzoinum")},
+        {QStringLiteral("甘草"), QString(), QString(), QStringLiteral("补脾益气，祛痰止咳。"),
+         QStringLiteral("gān cǎo"), QStringLiteral("Glycyrrhizae Radix et Rhizoma")},
+        {QStringLiteral("当归"), QStringLiteral("补虚药·补血药"), QString(), QStringLiteral("补血活血，调经。"),
+         QStringLiteral("dāng guī"), QStringLiteral("Angelicae Sinensis Radix")},
+        {QStringLiteral("地骨皮"), QStringLiteral("清热药·清虚热药"), QString(), QStringLiteral("凉血除蒸，清肺降火。"),
+         QStringLiteral("dì gǔ pí"), QStringLiteral("Lycii Cortex")},
+        {QStringLiteral("女贞子"), QStringLiteral("补虚药·补阴药"), QString(), QStringLiteral("滋补肝肾，明目乌发。"),
+         QStringLiteral("nǚ zhēn zǐ"), QStringLiteral("Ligustri Lucidi Fructus")},
+        {QStringLiteral("橘络"), QStringLiteral("理气药"), QString(), QStringLiteral("通络，理气，化痰。"),
+         QStringLiteral("jú luò"), QString()},
     };
-}
-
-QStringList names(QTableView *grid)
-{
-    QStringList found;
-    for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        found << grid->model()->index(row, 2).data().toString();
-    }
-    return found;
 }
 
 } // namespace
@@ -56,7 +58,6 @@ private slots:
     void refreshAfterSearch();
 
 private:
-    void searchFor(const QString &keyword);
     std::unique_ptr<WindowFixture> m_fixture;
 };
 
@@ -65,14 +66,8 @@ void TestSearch::init()
     m_fixture = std::make_unique<WindowFixture>();
     m_fixture->start();
     testsupport::installCatalogue(*m_fixture, herbs());
-    QCOMPARE(m_fixture->grid()->model()->rowCount(), 6);
+    QCOMPARE(m_fixture->grid()->model()->rowCount(), herbs().size());
     QVERIFY(m_fixture->messages.isEmpty());
-}
-
-void TestSearch::searchFor(const QString &keyword)
-{
-    m_fixture->control<QLineEdit>("searchkeyword")->setText(keyword);
-    QTest::mouseClick(m_fixture->control<QPushButton>("Button_Search"), Qt::LeftButton);
 }
 
 void TestSearch::search_data()
@@ -83,7 +78,8 @@ void TestSearch::search_data()
     const QStringList none;
     QTest::newRow("name") << QStringLiteral("人参") << QStringList{QStringLiteral("人参")};
     QTest::newRow("alias") << QStringLiteral("龙沙") << QStringList{QStringLiteral("麻黄")};
-    QTest::newRow("category") << QStringLiteral("补虚药") << QStringList{QStringLiteral("人参")};
+    QTest::newRow("category") << QStringLiteral("补虚药")
+                              << QStringList{QStringLiteral("人参"), QStringLiteral("当归"), QStringLiteral("女贞子")};
     QTest::newRow("deciphered functions") << QStringLiteral("复脉") << QStringList{QStringLiteral("人参")};
     QTest::newRow("functions or category")
         << QStringLiteral("止咳")
@@ -110,6 +106,37 @@ void TestSearch::search_data()
     QTest::newRow("pattern over SQLite's limit") << QString(16667, u'参') << none;
     QTest::newRow("a NUL does not cut the keyword") << QStringLiteral("人参") + QChar(0) + QStringLiteral("zz") << none;
     QTest::newRow("a NUL alone") << QString(QChar(0)) << none;
+
+    // Keywords in Latin letters also meet 拼音 and 拉丁语.
+    const QStringList renShen{QStringLiteral("人参")};
+    for (const QString &keyword :
+         {QStringLiteral("renshen"), QStringLiteral("ren shen"), QStringLiteral("rénshēn"), QStringLiteral("RenShen"),
+          QStringLiteral("rén shen"), QStringLiteral("ren'shen"), QStringLiteral("rs"), QStringLiteral("RS"),
+          QStringLiteral("ginseng"), QStringLiteral("GINSENG")}) {
+        QTest::newRow(qPrintable(keyword)) << keyword << renShen;
+    }
+    QTest::newRow("a syllable anywhere") << QStringLiteral("ren")
+                                         << QStringList{QStringLiteral("人参"), QStringLiteral("苦杏仁")};
+    QTest::newRow("not from a syllable's start") << QStringLiteral("enshen") << none;
+    QTest::newRow("prefix of initials") << QStringLiteral("dg")
+                                        << QStringList{QStringLiteral("当归"), QStringLiteral("地骨皮")};
+    QTest::newRow("all initials") << QStringLiteral("dgp") << QStringList{QStringLiteral("地骨皮")};
+    QTest::newRow("ü as v") << QStringLiteral("nvzhenzi") << QStringList{QStringLiteral("女贞子")};
+    QTest::newRow("ü as u") << QStringLiteral("nu zhen zi") << QStringList{QStringLiteral("女贞子")};
+    QTest::newRow("ü with tone") << QStringLiteral("nǚzhēnzǐ") << QStringList{QStringLiteral("女贞子")};
+    QTest::newRow("one letter keeps to the four columns") << QStringLiteral("d") << none;
+    QTest::newRow("Latin, several herbs")
+        << QStringLiteral("Radix")
+        << QStringList{QStringLiteral("人参"), QStringLiteral("甘草"), QStringLiteral("当归")};
+    QTest::newRow("Latin across words") << QStringLiteral("radix et")
+                                        << QStringList{QStringLiteral("人参"), QStringLiteral("甘草")};
+    QTest::newRow("Latin, percent is literal") << QStringLiteral("Rad%x") << none;
+    QTest::newRow("Latin, underscore is literal") << QStringLiteral("Rad_x") << none;
+    QTest::newRow("pinyin, percent is literal") << QStringLiteral("ren%") << none;
+    QTest::newRow("pinyin and Chinese mixed") << QStringLiteral("人参renshen") << none;
+    QTest::newRow("Latin and Chinese mixed") << QStringLiteral("Ginseng 人参") << none;
+    QTest::newRow("letters that are nowhere") << QStringLiteral("qorvanel") << none;
+    QTest::newRow("alias and Latin name at once") << QStringLiteral("benzoin") << QStringList{QStringLiteral("安息香")};
 }
 
 void TestSearch::search()
@@ -117,40 +144,41 @@ void TestSearch::search()
     QFETCH(QString, keyword);
     QFETCH(QStringList, expected);
     QTableView *grid = m_fixture->grid();
-    searchFor(keyword);
+    m_fixture->search(keyword);
 
     const QString status =
         QStringLiteral("关于") + keyword + QStringLiteral("的信息,共搜索到%1条").arg(expected.size());
     QCOMPARE(m_fixture->statusText(), status);
     if (expected.isEmpty()) {
         QCOMPARE(m_fixture->messages, QStringList{NoMatch});
-        QCOMPARE(grid->model()->rowCount(), 6);
+        QCOMPARE(grid->model()->rowCount(), herbs().size());
     } else {
         QCOMPARE(m_fixture->messages, QStringList());
-        QCOMPARE(names(grid), expected);
+        QCOMPARE(m_fixture->column(2), expected);
     }
     QCOMPARE(grid->currentIndex().row(), 0);
     QVERIFY(grid->isColumnHidden(0) && grid->isColumnHidden(1));
     QCOMPARE(grid->columnWidth(2), 100);
-    QCOMPARE(testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("SELECT count(*) FROM db")).toInt(), 6);
+    QCOMPARE(testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("SELECT count(*) FROM db")).toInt(),
+             herbs().size());
 }
 
 void TestSearch::emptyKeywordIsRefused()
 {
-    searchFor(QStringLiteral("麻黄"));
+    m_fixture->search(QStringLiteral("麻黄"));
     m_fixture->messages.clear();
-    searchFor(QString());
+    m_fixture->search(QString());
     QCOMPARE(m_fixture->messages, QStringList{QStringLiteral("请输入搜索关键词！")});
     QCOMPARE(m_fixture->statusText(), QStringLiteral("关于麻黄的信息,共搜索到1条"));
-    QCOMPARE(names(m_fixture->grid()), QStringList{QStringLiteral("麻黄")});
+    QCOMPARE(m_fixture->column(2), QStringList{QStringLiteral("麻黄")});
 }
 
 void TestSearch::refreshAfterSearch()
 {
-    searchFor(QStringLiteral("麻黄"));
+    m_fixture->search(QStringLiteral("麻黄"));
     QTest::mouseClick(m_fixture->control<QPushButton>("Button_Refresh"), Qt::LeftButton);
-    QCOMPARE(m_fixture->grid()->model()->rowCount(), 6);
-    QCOMPARE(m_fixture->statusText(), QStringLiteral("共6条信息"));
+    QCOMPARE(m_fixture->grid()->model()->rowCount(), herbs().size());
+    QCOMPARE(m_fixture->statusText(), QStringLiteral("共%1条信息").arg(herbs().size()));
 }
 
 QTEST_MAIN(TestSearch)

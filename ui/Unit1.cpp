@@ -7,6 +7,8 @@
 #include "FileAt.h"
 #include "HerbDescription.h"
 #include "RuntimeFolder.h"
+#include "HerbSummary.h"
+#include "PlateViewer.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
@@ -164,7 +166,7 @@ TForm1::TForm1(Environment environment, QWidget *parent)
         m_ui->searchkeyword->selectAll();
     });
     for (QWidget *watched : {static_cast<QWidget *>(m_ui->searchkeyword), static_cast<QWidget *>(m_ui->Image1),
-                             static_cast<QWidget *>(m_ui->Label3)}) {
+                             static_cast<QWidget *>(m_ui->Image2), static_cast<QWidget *>(m_ui->Label3)}) {
         watched->installEventFilter(this);
     }
 
@@ -312,6 +314,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == m_ui->Image1 && leftRelease()) {
         Image1Click();
+    } else if (watched == m_ui->Image2 && leftRelease()) {
+        guarded([this] { Image2Click(); });
     } else if (watched == m_ui->Label3 && leftRelease()) {
         Label3Click();
     }
@@ -392,7 +396,7 @@ void TForm1::DBGrid1CellClick()
     // and Copy never speak of the previous herb.
     m_ui->RichEdit1->setPlainText(describeHerb(fields));
     if (m_pictureFolder.isEmpty()) {
-        m_ui->Image2->clear(); // the user was told once at start that no folder could hold them
+        clearPicture(); // the user was told once at start that no folder could hold them
         return;
     }
     const QString path = m_pictureFolder + u'/' + pictureFileName(fields[0]);
@@ -400,14 +404,35 @@ void TForm1::DBGrid1CellClick()
     reader.setDecideFormatFromContent(false); // the reader is chosen by the extension
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        m_ui->Image2->clear();
-        m_ui->Image2->setAccessibleName(EmptyPictureName);
+        clearPicture();
         throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
                                      .arg(QDir::toNativeSeparators(path), reader.errorString())
                                      .toStdString());
     }
     m_ui->Image2->setPixmap(QPixmap::fromImage(picture));
     m_ui->Image2->setAccessibleName(fields[1] + QStringLiteral("的图片"));
+    m_ui->Image2->setCursor(Qt::PointingHandCursor);
+    m_shownHerb = m_model->fieldText(row, catalogue::Number).toLongLong();
+}
+
+void TForm1::clearPicture()
+{
+    m_ui->Image2->clear();
+    m_ui->Image2->setAccessibleName(EmptyPictureName);
+    m_ui->Image2->unsetCursor();
+    m_shownHerb.reset();
+}
+
+void TForm1::Image2Click()
+{
+    if (!m_shownHerb) {
+        return; // an empty box has nothing to enlarge
+    }
+    const catalogue::HerbSummary herb = catalogue::herbSummary(m_connection, *m_shownHerb);
+    if (m_plateViewer == nullptr) {
+        m_plateViewer = new PlateViewer(this);
+    }
+    m_plateViewer->showHerb(m_ui->Image2->pixmap(), herb);
 }
 
 void TForm1::Button_CopyClick()

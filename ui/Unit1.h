@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QWheelEvent;
 
@@ -18,6 +19,8 @@ class TForm1;
 }
 
 namespace qorvanel::ui {
+
+class PlateViewer;
 
 // Where the window finds and puts things, and how it tells the user. Tests pass their own.
 struct Environment
@@ -47,6 +50,7 @@ public:
     void Button_PaiLieClick();
     void Button_SearchClick();
     void DBGrid1CellClick();
+    void Image2Click(); // the whole plate of the herb shown, in a window of its own
     void Button_CopyClick();
     void Button_WebClick();
     void Image1Click();
@@ -68,6 +72,7 @@ private:
     bool GridWheelWndProc(QWheelEvent *event);
     void deployPictures();
     void makeFirstRowCurrent();
+    void clearPicture();
     void openLink(const char *setting);
     // Runs a handler; a failure becomes the default error report and the window goes on.
     template <typename Handler> void guarded(Handler &&handler);
@@ -78,8 +83,10 @@ private:
     catalogue::CatalogueConnection m_connection;
     std::unique_ptr<catalogue::CatalogueModel> m_model; // after the connection: its query goes first
     QLabel *m_statusText;
-    QString m_pictureFolder;        // empty when the pictures could be stored nowhere
-    bool m_searchIsDefault = false; // set when the search box first has the focus, never cleared
+    QString m_pictureFolder;              // empty when the pictures could be stored nowhere
+    bool m_searchIsDefault = false;       // set when the search box first has the focus, never cleared
+    std::optional<qint64> m_shownHerb;    // 编号 of the herb whose picture Image2 shows
+    PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
 };
 
 } // namespace qorvanel::ui

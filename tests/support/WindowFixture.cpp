@@ -8,14 +8,25 @@
 #include <QDir>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
 namespace qorvanel::testsupport {
+
+void preparePlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_FONT_DPI", "96");
+}
 
 void prepareApplication()
 {
@@ -81,6 +92,22 @@ QString WindowFixture::statusText() const
     return control<QLabel>("StatusBar1Panel0")->text();
 }
 
+void WindowFixture::search(const QString &keyword) const
+{
+    control<QLineEdit>("searchkeyword")->setText(keyword);
+    QTest::mouseClick(control<QPushButton>("Button_Search"), Qt::LeftButton);
+}
+
+QStringList WindowFixture::column(int position) const
+{
+    QStringList texts;
+    const QAbstractItemModel *model = grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        texts << model->index(row, position).data().toString();
+    }
+    return texts;
+}
+
 namespace {
 
 // Runs work on a connection of its own to the window's temporary copy, removed afterwards.
@@ -109,13 +136,29 @@ QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement)
     return result;
 }
 
+QList<QVariantList> rowsOnTemporaryCopy(WindowFixture &fixture, const QString &statement)
+{
+    QList<QVariantList> rows;
+    withTemporaryCopy(fixture, [&](const QSqlDatabase &db) {
+        QSqlQuery query(statement, db);
+        while (query.next()) {
+            QVariantList row;
+            for (int column = 0; column < query.record().count(); ++column) {
+                row << query.value(column);
+            }
+            rows << row;
+        }
+    });
+    return rows;
+}
+
 void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs)
 {
     withTemporaryCopy(fixture, [&herbs](const QSqlDatabase &db) {
         QSqlQuery(QStringLiteral("DELETE FROM db"), db).exec();
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO db (编号, 图像, 中药名, 中药分类, 拼音, 别名, 功能, 用法) "
-                                      "VALUES (?, ?, ?, ?, 'pīn yīn', ?, ?, ?)"));
+        insert.prepare(QStringLiteral("INSERT INTO db (编号, 图像, 中药名, 中药分类, 拼音, 拉丁语, 别名, 功能, 用法) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const auto stored = [](const QString &text) {
             return text.isEmpty() ? QVariant()
                                   : QVariant(QString::fromLatin1(tools::encipherHexText(text, settings::DecipherKey)));
@@ -127,6 +170,8 @@ void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs)
             insert.addBindValue(QString::number(i + 2));
             insert.addBindValue(herb.name);
             insert.addBindValue(orNull(herb.category));
+            insert.addBindValue(herb.pinyin.isNull() ? QStringLiteral("") : herb.pinyin);
+            insert.addBindValue(orNull(herb.latinName));
             insert.addBindValue(orNull(herb.aliases));
             insert.addBindValue(stored(herb.functions));
             insert.addBindValue(stored(QStringLiteral("煎服，3～9g。")));

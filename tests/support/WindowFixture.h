@@ -14,6 +14,9 @@ class QTableView;
 
 namespace qorvanel::testsupport {
 
+// Before the QApplication, for programs outside CTest: the offscreen platform unless one is named,
+// and the program's own fixed 96 DPI.
+void preparePlatform();
 // Application-wide settings the program makes in main(): its name and the Song face.
 void prepareApplication();
 
@@ -35,6 +38,10 @@ public:
     // Clicks the grid's viewport at the centre of the row's cell, as a person would.
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) const;
     [[nodiscard]] QString statusText() const;
+    // Types the keyword into the search box and presses 搜索.
+    void search(const QString &keyword) const;
+    // The texts of one field position in every row the grid holds.
+    [[nodiscard]] QStringList column(int position) const;
     template <typename T> [[nodiscard]] T *control(const char *name) const
     {
         return m_window->findChild<T *>(QString::fromLatin1(name));
@@ -49,13 +56,16 @@ private:
     std::unique_ptr<ui::TForm1> m_window;
 };
 
-// A herb for a small fixture catalogue; 功能 is given readable and stored enciphered.
+// A herb for a small fixture catalogue; 功能 is given readable and stored enciphered. Empty texts
+// are stored as null, except 拼音, which is never null.
 struct FixtureHerb
 {
     QString name;
     QString category;
     QString aliases;
     QString functions;
+    QString pinyin;
+    QString latinName;
 };
 
 // Replaces the window's temporary copy's rows with these herbs (编号 from 1, 图像 from 2), then
@@ -65,6 +75,8 @@ void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs);
 // Runs one statement on the window's temporary copy through a connection of its own; the first
 // column of the first row, if any.
 QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement);
+// The same, every row with every column.
+QList<QVariantList> rowsOnTemporaryCopy(WindowFixture &fixture, const QString &statement);
 
 // One wheel event at the grid's viewport; whether something took it.
 bool turnWheel(QTableView *grid, QPoint delta);
