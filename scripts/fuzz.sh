@@ -20,6 +20,11 @@ cmake --build --preset fuzz
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# The targets' scratch folders: deployment flushes every file it writes, which a memory file
+# system makes cheap.
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+    export TMPDIR=/dev/shm
+fi
 status=0
 for target in "${targets[@]}"; do
     binary="build-fuzz/fuzz/$target"
