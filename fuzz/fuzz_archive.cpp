@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <sys/resource.h>
 
 using namespace qorvanel;
 
@@ -56,6 +58,13 @@ void clearProgramFolder()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    // A tiny archive can claim gigabytes: writes past 64 MB fail instead, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit
+    {
+        64 << 20, 64 << 20
+    };
+    setrlimit(RLIMIT_FSIZE, &limit);
     root = new QTemporaryDir();
     QDir().mkpath(programFolder());
     return 0;

@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                static_cast<qsizetype>(size - 1 - keyLength));
 
     const QByteArray plain = DecipherHexText(value, key);
-    // Each 16 hex digits give at most 8 bytes, and the text is cut at its first zero byte.
-    if (plain.size() > value.size() / 2 || plain.contains('\0')) {
+    // Two digits (or a last single one) give a byte, bytes go by whole 8-byte blocks, and the
+    // text is cut at its first zero byte.
+    const qsizetype bytes = (value.size() + 1) / 2;
+    if (plain.size() > (bytes + 7) / 8 * 8 || plain.contains('\0')) {
         std::abort();
     }
     const QString text = fromAnsi(plain);

@@ -17,9 +17,16 @@ scripts/deps.sh --fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
-export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
+# libarchive sizes buffers from an archive's header and never touches most of them; under ASan
+# such a buffer costs real memory and time, so a request over 512 MB fails as it may anywhere.
+export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=512"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# The targets' scratch folders: deployment flushes every file it writes, which a memory file
+# system makes cheap.
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+    export TMPDIR=/dev/shm
+fi
 status=0
 for target in "${targets[@]}"; do
     binary="build-fuzz/fuzz/$target"

@@ -88,12 +88,20 @@ QByteArray twoPictureArchive()
                         {"Images/pic3.jpg", AE_IFREG, "three", {}}});
 }
 
-void writeFile(const QString &path, const QByteArray &content)
+// A program folder and, beside it, someone else's folder with a file in it.
+struct Neighbours
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+    QTemporaryDir dir;
+    QString target = dir.filePath(QStringLiteral("program")) + u'/';
+    QString others = dir.filePath(QStringLiteral("someone else"));
+
+    explicit Neighbours(const QByteArray &pic2)
+    {
+        QDir().mkpath(target);
+        QDir().mkpath(others);
+        testsupport::writeFile(others + QStringLiteral("/pic2.jpg"), pic2);
+    }
+};
 
 // The pictures the packaged archive holds, as the catalogue names them.
 QStringList packagedPictures()
@@ -221,18 +229,15 @@ void TestDeployment::linkAtStagingIsRemovedAsLink()
 {
     QFETCH(QString, staging);
     QFETCH(bool, complete);
-    QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("program")) + u'/';
-    const QString others = dir.filePath(QStringLiteral("someone else"));
-    QVERIFY(QDir().mkpath(target));
-    QVERIFY(QDir().mkpath(others));
-    writeFile(others + QStringLiteral("/letter.txt"), "mine");
-    writeFile(others + QStringLiteral("/pic2.jpg"), "not a picture of yours");
+    const Neighbours folders("not a picture of yours");
+    const QString &target = folders.target;
+    const QString &others = folders.others;
+    QVERIFY(testsupport::writeFile(others + QStringLiteral("/letter.txt"), "mine"));
     QVERIFY(QFile::link(others, target + staging));
     if (complete) {
         QVERIFY(QDir().mkpath(target + Images));
         for (const QString &file : TwoPictures) {
-            writeFile(target + QStringLiteral("Images/") + file, "there");
+            QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/") + file, "there"));
         }
     }
 
@@ -246,12 +251,9 @@ void TestDeployment::linkAtStagingIsRemovedAsLink()
 
 void TestDeployment::linkAtPictureFolderIsNeverWrittenThrough()
 {
-    QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("program")) + u'/';
-    const QString others = dir.filePath(QStringLiteral("someone else"));
-    QVERIFY(QDir().mkpath(target));
-    QVERIFY(QDir().mkpath(others));
-    writeFile(others + QStringLiteral("/pic2.jpg"), "theirs");
+    const Neighbours folders("theirs");
+    const QString &target = folders.target;
+    const QString &others = folders.others;
     QVERIFY(QFile::link(others, target + Images));
 
     // An incomplete folder behind a link is not ours to complete.
@@ -261,7 +263,7 @@ void TestDeployment::linkAtPictureFolderIsNeverWrittenThrough()
     QCOMPARE(everythingUnder(target), QStringList{Images});
 
     // A complete one the user linked in place is used as it is.
-    writeFile(others + QStringLiteral("/pic3.jpg"), "theirs too");
+    QVERIFY(testsupport::writeFile(others + QStringLiteral("/pic3.jpg"), "theirs too"));
     QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
     QCOMPARE(testsupport::readFile(others + QStringLiteral("/pic2.jpg")), QByteArray("theirs"));
 }
@@ -280,9 +282,9 @@ void TestDeployment::incompleteFolderIsCompleted()
     QTemporaryDir dir;
     const QString target = dir.path() + u'/';
     QVERIFY(QDir().mkpath(target + Images));
-    writeFile(target + QStringLiteral("Images/notes.txt"), "the user's");
+    QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/notes.txt"), "the user's"));
     for (const QString &file : present) {
-        writeFile(target + QStringLiteral("Images/") + file, "kept as it is");
+        QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/") + file, "kept as it is"));
     }
 
     QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
@@ -301,7 +303,7 @@ void TestDeployment::completeFolderIsLeftUntouched()
     const QString target = dir.path() + u'/';
     QVERIFY(QDir().mkpath(target + Images));
     for (const QString &file : TwoPictures) {
-        writeFile(target + QStringLiteral("Images/") + file, "the user's");
+        QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/") + file, "the user's"));
     }
     const QDateTime modified = QFileInfo(target + Images).lastModified();
 

@@ -1,5 +1,6 @@
 // The private runtime folder and the lock on the temporary copy: whatever a crash, another host
 // or a hostile user left at their paths, a start takes them over without following a link.
+#include "OpenSslDes.h"
 #include "RuntimeFolder.h"
 
 #include <QDir>
@@ -14,19 +15,6 @@
 using namespace qorvanel;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 mode_t modeOf(const QString &path)
 {
@@ -58,6 +46,15 @@ public:
 private:
     QHash<QByteArray, std::optional<QByteArray>> m_saved;
 };
+
+// No runtime folder: XDG_RUNTIME_DIR unset, and the temporary folder that Qt then falls back to is
+// a plain file that cannot hold one.
+void withoutRuntimeFolder(Environment &environment, const QString &plainFile)
+{
+    QVERIFY(testsupport::writeFile(plainFile, "x"));
+    environment.set("XDG_RUNTIME_DIR", QByteArray());
+    environment.set("TMPDIR", QFile::encodeName(plainFile));
+}
 
 } // namespace
 
@@ -102,7 +99,7 @@ void TestRuntimeFolder::privateFolderRefusesLinksAndFiles()
     QCOMPARE(modeOf(elsewhere), mode_t(0755)); // the link's target is not touched
 
     const QString file = dir.filePath(QStringLiteral("file"));
-    writeFile(file, "x");
+    QVERIFY(testsupport::writeFile(file, "x"));
     QCOMPARE(app::privateFolder(file), QString());
     QCOMPARE(app::privateFolder(QString()), QString());
     QCOMPARE(app::privateFolder(QStringLiteral("relative/folder")), QString());
@@ -112,12 +109,8 @@ void TestRuntimeFolder::fallsBackToTheCacheNeverToRoot()
 {
     QTemporaryDir home;
     QTemporaryDir blocker;
-    const QString plainFile = blocker.filePath(QStringLiteral("plain file"));
-    writeFile(plainFile, "x");
     Environment environment;
-    // No runtime folder: unset, and the temporary folder Qt falls back to cannot hold one.
-    environment.set("XDG_RUNTIME_DIR", QByteArray());
-    environment.set("TMPDIR", QFile::encodeName(plainFile));
+    withoutRuntimeFolder(environment, blocker.filePath(QStringLiteral("plain file")));
     environment.set("HOME", QFile::encodeName(home.path()));
     environment.set("XDG_CACHE_HOME", QByteArray());
 
@@ -131,10 +124,8 @@ void TestRuntimeFolder::noFolderAtAll()
 {
     QTemporaryDir blocker;
     const QString plainFile = blocker.filePath(QStringLiteral("plain file"));
-    writeFile(plainFile, "x");
     Environment environment;
-    environment.set("XDG_RUNTIME_DIR", QByteArray());
-    environment.set("TMPDIR", QFile::encodeName(plainFile));
+    withoutRuntimeFolder(environment, plainFile);
     environment.set("HOME", QFile::encodeName(plainFile));
     environment.set("XDG_CACHE_HOME", QFile::encodeName(plainFile + QStringLiteral("/cache")));
 
@@ -159,15 +150,15 @@ void TestRuntimeFolder::brokenLockIsTakenOver()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("_yj.dll.lock"));
     const QString victim = dir.filePath(QStringLiteral("someone's file"));
-    writeFile(victim, "precious");
+    QVERIFY(testsupport::writeFile(victim, "precious"));
     if (kind == QStringLiteral("empty")) {
-        writeFile(path, {});
+        QVERIFY(testsupport::writeFile(path, {}));
     } else if (kind == QStringLiteral("garbage")) {
-        writeFile(path, QByteArray("\xff\xfe not a lock \0\n\n-12", 18));
+        QVERIFY(testsupport::writeFile(path, QByteArray("\xff\xfe not a lock \0\n\n-12", 18)));
     } else if (kind == QStringLiteral("other host")) {
-        writeFile(path, "4242\nqorvanel\nsome-other-host\n");
+        QVERIFY(testsupport::writeFile(path, "4242\nqorvanel\nsome-other-host\n"));
     } else if (kind == QStringLiteral("unreadable")) {
-        writeFile(path, "1\n");
+        QVERIFY(testsupport::writeFile(path, "1\n"));
         QVERIFY(QFile::setPermissions(path, {}));
     } else if (kind == QStringLiteral("link")) {
         QVERIFY(QFile::link(victim, path));
@@ -175,7 +166,7 @@ void TestRuntimeFolder::brokenLockIsTakenOver()
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), path));
     } else {
         QVERIFY(QDir().mkpath(path + QStringLiteral("/inner")));
-        writeFile(path + QStringLiteral("/inner/file"), "x");
+        QVERIFY(testsupport::writeFile(path + QStringLiteral("/inner/file"), "x"));
     }
 
     app::RuntimeLock lock(path);
@@ -183,7 +174,7 @@ void TestRuntimeFolder::brokenLockIsTakenOver()
     QVERIFY(app::RuntimeLock::isHeld(path));
     const QFileInfo info(path);
     QVERIFY(info.isFile() && !info.isSymLink());
-    QCOMPARE(readFile(victim), QByteArray("precious"));
+    QCOMPARE(testsupport::readFile(victim), QByteArray("precious"));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nothing"))));
 
     lock.unlock();

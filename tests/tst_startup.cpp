@@ -107,10 +107,7 @@ void TestStartup::incompletePictureFolderIsCompleted()
     WindowFixture fixture;
     const QString images = fixture.programFolder + QStringLiteral("Images/");
     QVERIFY(QDir().mkpath(images));
-    QFile kept(images + QStringLiteral("pic5.jpg"));
-    QVERIFY(kept.open(QIODevice::WriteOnly));
-    kept.write("the user's own picture");
-    kept.close();
+    QVERIFY(testsupport::writeFile(images + QStringLiteral("pic5.jpg"), "the user's own picture"));
 
     ui::TForm1 &window = fixture.start();
     QVERIFY(fixture.messages.isEmpty());
@@ -134,10 +131,7 @@ void TestStartup::copyPathTakenOver()
     WindowFixture fixture;
     const QString copy = fixture.tempFolder + QStringLiteral("_yj.dll");
     const QString victim = fixture.path(QStringLiteral("someone's file"));
-    QFile file(victim);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("precious");
-    file.close();
+    QVERIFY(testsupport::writeFile(victim, "precious"));
     if (kind == QStringLiteral("link")) {
         QVERIFY(QFile::link(victim, copy));
     } else {
@@ -195,10 +189,7 @@ void TestStartup::leftoverStagingFolderIsRemoved()
     WindowFixture fixture;
     const QString staging = fixture.programFolder + QStringLiteral(".Images.partial");
     QVERIFY(QDir().mkpath(staging));
-    QFile half(staging + QStringLiteral("/pic2.jpg"));
-    QVERIFY(half.open(QIODevice::WriteOnly));
-    half.write("half a picture");
-    half.close();
+    QVERIFY(testsupport::writeFile(staging + QStringLiteral("/pic2.jpg"), "half a picture"));
 
     fixture.start();
     QCOMPARE(filesIn(fixture.programFolder), QStringList{QStringLiteral("Images")});

@@ -66,4 +66,10 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeFile(const QString &path, QByteArrayView content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content.data(), content.size()) == content.size();
+}
+
 } // namespace qorvanel::testsupport

@@ -19,5 +19,7 @@ QByteArray cutAtFirstZero(QByteArray bytes);
 
 // A whole file's bytes; empty when it cannot be read.
 QByteArray readFile(const QString &path);
+// Creates or replaces the file with these bytes; whether it worked.
+bool writeFile(const QString &path, QByteArrayView content);
 
 } // namespace qorvanel::testsupport
