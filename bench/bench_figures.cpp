@@ -9,10 +9,9 @@
 //                                     window after a warm start (pictures already in PROGRAM_FOLDER)
 //                                     and after ten clicks and ten searches
 // Every line printed is: figure, value, unit, reference, reference value (tab-separated).
+#include "BuildSettings.h"
 #include "DecipherField.h"
 #include "WindowFixture.h"
-
-#include "BuildSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,10 +102,10 @@ public:
                 for (int column = 1; column < 14; ++column) {
                     const QVariant value = rows.value(column);
                     row.push_back(value.isNull() ? QByteArray()
-                                  : column >= 11
-                                      ? qorvanel::cipher::decipherField(value.toString(), qorvanel::settings::DecipherKey)
-                                            .toUtf8()
-                                      : value.toString().toUtf8());
+                                  : column >= 11 ? qorvanel::cipher::decipherField(value.toString(),
+                                                                                   qorvanel::settings::DecipherKey)
+                                                       .toUtf8()
+                                                 : value.toString().toUtf8());
                 }
                 plain.push_back(std::move(row));
             }
@@ -169,7 +168,8 @@ public:
 
     double listingMs()
     {
-        return medianMs(9, [&] { run("SELECT 编号,图像,中药名,中药分类,拼音,别名,药部,性味,归经,功能,用法,禁忌 FROM db"); });
+        return medianMs(
+            9, [&] { run("SELECT 编号,图像,中药名,中药分类,拼音,别名,药部,性味,归经,功能,用法,禁忌 FROM db"); });
     }
 
 private:

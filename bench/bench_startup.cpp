@@ -7,7 +7,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -17,11 +16,10 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
-
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -179,8 +177,7 @@ template <typename T> T median(std::vector<T> values)
 int main(int argc, char **argv)
 {
     if (argc < 6 || std::strcmp(argv[3], "--") != 0) {
-        std::fprintf(stderr, "usage: %s RUNS SETTLE_MS -- NAME PROGRAM [ARG...] [-- NAME PROGRAM [ARG...]]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS SETTLE_MS -- NAME PROGRAM [ARG...] [-- NAME PROGRAM [ARG...]]\n", argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
