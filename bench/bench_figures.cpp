@@ -1,7 +1,7 @@
 // The window's costs on its own platform, each beside what it cannot beat: a click on a herb
 // beside decoding that picture alone; the search and the listing on the packaged catalogue and on
 // one a hundred times larger beside SQLite reading the same texts stored plainly; peak memory
-// beside an empty window.
+// beside an empty window->
 //
 // bench_figures                      timing figures (offscreen unless QT_QPA_PLATFORM says otherwise)
 // bench_figures --memory empty|window PROGRAM_FOLDER
@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -178,17 +179,6 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// The packaged rows repeated, 编号 renumbered so that it stays the key; pictures are shared.
-void multiplyCatalogue(WindowFixture &fixture, int copies)
-{
-    qorvanel::testsupport::onTemporaryCopy(
-        fixture,
-        QStringLiteral("INSERT INTO db SELECT 编号 + c.n * m.rows, 图像, 中药名, 中药分类, 拼音, 拉丁语, 别名, 药部, "
-                       "性状, 性味, 归经, 功能, 用法, 禁忌 FROM db, (WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT "
-                       "n + 1 FROM k WHERE n < %1) SELECT n FROM k) AS c, (SELECT max(编号) AS rows FROM db) AS m")
-            .arg(copies - 1));
-}
-
 class Window
 {
 public:
@@ -224,13 +214,12 @@ private:
 
 void timingFigures()
 {
-    Window window;
-    WindowFixture &fixture = window.fixture();
-    const QString copy = fixture.tempFolder + QStringLiteral("_yj.dll");
+    auto window = std::make_unique<Window>();
 
     // A click on a herb: the fifth row, as a person clicks it, to the description and picture shown.
     {
-        QTableView *grid = window.grid();
+        WindowFixture &fixture = window->fixture();
+        QTableView *grid = window->grid();
         const QModelIndex index = grid->model()->index(4, 2);
         grid->scrollTo(index);
         const QPoint at = grid->visualRect(index).center();
@@ -256,10 +245,13 @@ void timingFigures()
 
     for (const int copies : {1, Copies}) {
         if (copies > 1) {
-            multiplyCatalogue(fixture, copies);
-            window.refresh();
+            // A window of its own, so that nothing is deciphered before its first search.
+            window = std::make_unique<Window>();
+            qorvanel::testsupport::multiplyCatalogue(window->fixture(), copies);
+            window->refresh();
         }
-        const int rows = window.rows();
+        const QString copy = window->fixture().tempFolder + QStringLiteral("_yj.dll");
+        const int rows = window->rows();
         QTemporaryDir folder;
         PlainCatalogue plain(copy, folder.filePath(QStringLiteral("plain.sqlite")));
         const std::string size = std::to_string(rows) + " rows";
@@ -268,41 +260,41 @@ void timingFigures()
             // The first search after a catalogue is loaded deciphers what it has not seen yet.
             QElapsedTimer timer;
             timer.start();
-            window.search(ChineseKeyword);
+            window->search(ChineseKeyword);
             const double first = static_cast<double>(timer.nsecsElapsed()) / 1e6;
             print(("first search after loading, " + size).c_str(), first, "ms", "SQLite LIKE, plain text",
                   plain.searchMs(ChineseKeyword));
         }
         for (const QString &keyword : {ChineseKeyword, PinyinKeyword}) {
-            const double ours = medianMs(9, [&] { window.search(keyword); });
+            const double ours = medianMs(9, [&] { window->search(keyword); });
             const double reference = plain.searchMs(keyword);
             print(("search \"" + keyword.toStdString() + "\", " + size).c_str(), ours, "ms", "SQLite LIKE, plain text",
                   reference);
         }
-        const double listing = medianMs(9, [&] { window.refresh(); });
+        const double listing = medianMs(9, [&] { window->refresh(); });
         const double reference = plain.listingMs();
         print(("listing to first screen, " + size).c_str(), listing, "ms", "SQLite reading the listing, plain",
               reference);
-        check(window.rows() == rows, "the listing lost rows");
+        check(window->rows() == rows, "the listing lost rows");
 
         if (copies > 1) {
             // Scrolling: a page down from the top, and a jump to the last row, each painted.
-            QScrollBar *bar = window.grid()->verticalScrollBar();
+            QScrollBar *bar = window->grid()->verticalScrollBar();
             const double page = medianMs(
                 9,
                 [&] {
                     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-                    window.grid()->viewport()->repaint();
+                    window->grid()->viewport()->repaint();
                 },
-                [&] { window.refresh(); });
+                [&] { window->refresh(); });
             print(("page down, " + size).c_str(), page, "ms", "one frame at 60 Hz", 1000.0 / 60);
             const double end = medianMs(
                 5,
                 [&] {
-                    window.grid()->scrollToBottom();
-                    window.grid()->viewport()->repaint();
+                    window->grid()->scrollToBottom();
+                    window->grid()->viewport()->repaint();
                 },
-                [&] { window.refresh(); });
+                [&] { window->refresh(); });
             print(("jump to the last row, " + size).c_str(), end, "ms", "one frame at 60 Hz", 1000.0 / 60);
         }
     }

@@ -94,6 +94,8 @@ QSqlDatabase CatalogueConnection::database()
         fail(db.lastError());
     }
     registerDeciphered(db, m_deciphered);
+    // A search reads every page of the table: mapped, they are not copied in again for each one.
+    QSqlQuery(QStringLiteral("PRAGMA mmap_size = 268435456"), db);
     return db;
 }
 
