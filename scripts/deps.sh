@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libarchive-dev
-          libssl-dev openssl libbenchmark-dev fonts-arphic-uming fonts-dejavu-core)
+          libssl-dev openssl libbenchmark-dev libx11-dev fonts-arphic-uming fonts-dejavu-core)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb xauth openbox wmctrl xdotool imagemagick 7zip)
 fi
