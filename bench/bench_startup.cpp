@@ -3,7 +3,9 @@
 // size. Also reads each process's peak resident memory once its window is up.
 //
 // bench_startup RUNS SETTLE_MS -- NAME PROGRAM [ARG...] -- NAME PROGRAM [ARG...]
-// Prints one line per program: name, median milliseconds to the window, median VmHWM in kB.
+// Prints one line per program: name, median milliseconds to the window, median VmHWM in kB, and
+// the median processor time its threads had spent when the window appeared (ms), which a busy
+// machine disturbs far less than the elapsed time.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -32,6 +35,7 @@ struct Program
     std::vector<std::string> argv;
     std::vector<double> milliseconds;
     std::vector<long> peakKilobytes;
+    std::vector<double> processorMs;
 };
 
 std::optional<pid_t> windowPid(Display *display, Window window)
@@ -83,6 +87,22 @@ Window findViewable(Display *display, Window parent, pid_t pid, int depth = 0)
         XFree(children);
     }
     return found;
+}
+
+// The time on a processor of every thread of the process so far, from the scheduler's statistics.
+double processorMs(pid_t pid)
+{
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long nanoseconds = 0;
+        if (schedstat >> nanoseconds) {
+            total += static_cast<double>(nanoseconds) / 1e6;
+        }
+    }
+    return total;
 }
 
 long peakKilobytes(pid_t pid)
@@ -156,6 +176,7 @@ bool runOnce(Display *display, Program &program, std::chrono::milliseconds settl
         }
     }
     program.milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    program.processorMs.push_back(processorMs(pid));
     std::this_thread::sleep_for(settle); // the first paint and whatever the program does once shown
     program.peakKilobytes.push_back(peakKilobytes(pid));
     closeWindow(display, window);
@@ -164,6 +185,12 @@ bool runOnce(Display *display, Program &program, std::chrono::milliseconds settl
         waitpid(pid, nullptr, 0);
     }
     return true;
+}
+
+// Windows come and go while the tree is walked; a vanished one is simply not the one sought.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
 }
 
 template <typename T> T median(std::vector<T> values)
@@ -197,6 +224,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot open the X display\n");
         return 1;
     }
+    XSetErrorHandler(ignoreError);
     // Interleaved, so that a slow spell of the machine weighs on every program alike; one warm-up
     // run each first (page cache, font cache, the pictures unpacked).
     for (int run = -1; run < runs; ++run) {
@@ -207,12 +235,13 @@ int main(int argc, char **argv)
             if (run < 0) {
                 program.milliseconds.clear();
                 program.peakKilobytes.clear();
+                program.processorMs.clear();
             }
         }
     }
     for (const Program &program : programs) {
-        std::printf("%s\t%.1f\t%ld\n", program.name.c_str(), median(program.milliseconds),
-                    median(program.peakKilobytes));
+        std::printf("%s\t%.1f\t%ld\t%.1f\n", program.name.c_str(), median(program.milliseconds),
+                    median(program.peakKilobytes), median(program.processorMs));
     }
     XCloseDisplay(display);
     return 0;

@@ -33,9 +33,10 @@ EOF
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/display.sh"
 
 awk -F'\t' '
-    $1 == "qorvanel" { ms = $2; kb = $3 } $1 == "empty" { ems = $2; ekb = $3 }
+    $1 == "qorvanel" { ms = $2; kb = $3; cpu = $4 } $1 == "empty" { ems = $2; ekb = $3; ecpu = $4 }
     END {
         printf "start-up to the window shown\t%s\tms\tan empty Qt window of the same size\t%s\n", ms, ems
+        printf "start-up, processor time to the window\t%s\tms\tthe empty window\t%s\n", cpu, ecpu
         printf "peak memory after a warm start (whole process)\t%.1f\tMB\tthe empty window\t%.1f\n", kb / 1024, ekb / 1024
     }' "$work/startup" >"$results"
 awk -F'\t' '
