@@ -49,7 +49,7 @@ awk -F'\t' '
 build/bench/bench_figures >>"$results"
 
 # Processor time: the two ciphers are compared, not the machine's other load.
-build/bench/bench_decipher --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+build/bench/bench_decipher --benchmark_repetitions=5 2>/dev/null |
     sed 's/\x1b\[[0-9;]*m//g' | awk '
     $1 == "BM_DecipherHexText_median" { ours = $4 } $1 == "BM_OpenSslDesEcb_median" { ssl = $4 }
     END { printf "deciphering one 功能 value (processor time)\t%.2f\tus\tOpenSSL DES-ECB\t%.2f\n", ours / 1000, ssl / 1000 }' >>"$results"
