@@ -1,13 +1,11 @@
 #include "Catalogue.h"
 
-#include "DecipherField.h"
 #include "HerbMatch.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -43,16 +41,6 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
     return raw;
 }
 
-bool isMemo(int position)
-{
-    return position >= Functions;
-}
-
-quint64 cellKey(int row, int column)
-{
-    return quint64(quint32(row)) << 32 | quint32(column);
-}
-
 [[noreturn]] void fail(const QSqlError &error)
 {
     throw std::runtime_error(error.text().toStdString());
@@ -66,19 +54,18 @@ void deciphered(sqlite3_context *context, int, sqlite3_value **arguments)
         sqlite3_result_null(context);
         return;
     }
-    const auto *key = static_cast<const QByteArray *>(sqlite3_user_data(context));
+    auto *cache = static_cast<DecipheredCache *>(sqlite3_user_data(context));
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
-    const QByteArray result =
-        cipher::decipherField(QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])), *key).toUtf8();
-    sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
+    const QByteArray &result = cache->utf8(QByteArrayView(text, sqlite3_value_bytes(arguments[0])));
+    // The cache keeps the bytes until the connection closes, after every statement on it.
+    sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_STATIC);
 }
 
 // Deciphered() and the herb matching functions of the search.
-void registerFunctions(const QSqlDatabase &db, const QByteArray &key)
+void registerFunctions(const QSqlDatabase &db, DecipheredCache &cache)
 {
-    if (sqlite3_create_function_v2(rawHandle(db), "Deciphered", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   const_cast<QByteArray *>(&key), &deciphered, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK) {
+    if (sqlite3_create_function_v2(rawHandle(db), "Deciphered", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &cache,
+                                   &deciphered, nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot register Deciphered() on the catalogue connection");
     }
     registerHerbMatching(rawHandle(db));
@@ -121,7 +108,7 @@ QStringList imageNames(const QString &databasePath)
 
 CatalogueConnection::CatalogueConnection(QString connectionName, QByteArray decipherKey)
     : m_name(std::move(connectionName))
-    , m_key(std::move(decipherKey))
+    , m_deciphered(std::move(decipherKey))
 {
     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
 }
@@ -151,7 +138,9 @@ QSqlDatabase CatalogueConnection::database()
     if (!db.open()) {
         fail(db.lastError());
     }
-    registerFunctions(db, m_key);
+    registerFunctions(db, m_deciphered);
+    // A search reads every page of the table: mapped, they are not copied in again for each one.
+    QSqlQuery(QStringLiteral("PRAGMA mmap_size = 268435456"), db);
     return db;
 }
 
@@ -165,93 +154,7 @@ void CatalogueConnection::close()
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase::database(m_name, false).close();
     }
-}
-
-CatalogueModel::CatalogueModel(CatalogueConnection &connection, QObject *parent)
-    : QSqlQueryModel(parent)
-    , m_connection(connection)
-{}
-
-void CatalogueModel::load(const QString &statement, const QVariantList &bindings)
-{
-    m_edits.clear();
-    clear();
-    QSqlQuery query(m_connection.database());
-    if (!query.prepare(statement)) {
-        fail(query.lastError());
-    }
-    for (const QVariant &value : bindings) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
-        fail(query.lastError());
-    }
-    setQuery(std::move(query));
-    if (lastError().isValid()) {
-        fail(lastError());
-    }
-    while (canFetchMore()) {
-        fetchMore();
-    }
-}
-
-QString CatalogueModel::fieldText(int row, int position) const
-{
-    return data(index(row, position), Qt::EditRole).toString();
-}
-
-QVariant CatalogueModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
-        return QSqlQueryModel::data(index, role);
-    }
-    if (role == Qt::DisplayRole && isMemo(index.column())) {
-        // Long text is never shown in a cell, only the kind of field.
-        return QSqlQueryModel::data(index, Qt::EditRole).isNull() ? QStringLiteral("(memo)") : QStringLiteral("(MEMO)");
-    }
-    // QSqlQueryModel::record() reads through here too, so edited cells read back everywhere.
-    const auto edit = m_edits.constFind(cellKey(index.row(), index.column()));
-    return edit != m_edits.cend() ? *edit : QSqlQueryModel::data(index, role);
-}
-
-Qt::ItemFlags CatalogueModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags flags = QSqlQueryModel::flags(index);
-    if (index.isValid() && index.column() != Number && !isMemo(index.column())) {
-        flags |= Qt::ItemIsEditable;
-    }
-    return flags;
-}
-
-bool CatalogueModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) {
-        return false;
-    }
-    try {
-        writeCell(index, value.toString());
-    } catch (const std::exception &error) {
-        emit failed(QString::fromUtf8(error.what()));
-        return false;
-    }
-    m_edits.insert(cellKey(index.row(), index.column()), value.toString());
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    return true;
-}
-
-void CatalogueModel::writeCell(const QModelIndex &index, const QString &value)
-{
-    QSqlQuery update(m_connection.database());
-    // The column name comes from the result set itself, never from the user.
-    if (!update.prepare(
-            QStringLiteral("UPDATE db SET \"%1\" = ? WHERE 编号 = ?").arg(record().fieldName(index.column())))) {
-        fail(update.lastError());
-    }
-    update.addBindValue(value);
-    update.addBindValue(record(index.row()).value(Number));
-    if (!update.exec()) {
-        fail(update.lastError());
-    }
+    m_deciphered.clear();
 }
 
 } // namespace qorvanel::catalogue

@@ -2,11 +2,17 @@
 // that the grid shows, loaded by the listing and by the search. Fields are addressed by position.
 #pragma once
 
+#include "DecipheredCache.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
+
+#include <vector>
 
 namespace qorvanel::catalogue {
 
@@ -65,12 +71,14 @@ public:
 private:
     QString m_name;
     QString m_path;
-    QByteArray m_key;
+    DecipheredCache m_deciphered; // 功能 as the search reads it, for as long as the copy is open
 };
 
-// The result set: fetched to its end after every loading, so rowCount() is the exact count.
-// Text columns are edited in place and written back by 编号; memo columns show a placeholder.
-class CatalogueModel : public QSqlQueryModel
+// The result set the grid shows. Its exact row count is known as soon as it is loaded; rows are
+// read from the statement, in its order, a page at a time as they are first needed, so a large
+// catalogue shows its first screen at once. Text columns are edited in place and written back by
+// 编号; memo columns show a placeholder.
+class CatalogueModel : public QAbstractTableModel
 {
     Q_OBJECT
 
@@ -80,12 +88,16 @@ public:
     // Replaces the result set. Throws std::runtime_error with the database's message on failure,
     // leaving the model empty and closed.
     void load(const QString &statement, const QVariantList &bindings = {});
-    [[nodiscard]] bool isOpen() const { return query().isActive(); }
+    void clear();
+    [[nodiscard]] bool isOpen() const { return m_open; }
 
     // The field at a position of a row as text; a null reads as empty text.
     [[nodiscard]] QString fieldText(int row, int position) const;
 
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // A failed write is reported through failed() rather than thrown: the caller is the grid's editor.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -94,9 +106,17 @@ signals:
     void failed(const QString &text);
 
 private:
+    [[nodiscard]] const QVariant &stored(int row, int column) const;
+    void readThrough(int row) const;
     void writeCell(const QModelIndex &index, const QString &value);
 
     CatalogueConnection &m_connection;
+    mutable QSqlQuery m_statement; // forward-only, just past the rows read so far
+    QSqlRecord m_columns;
+    int m_count = 0;
+    mutable std::vector<QVariant> m_values; // the rows read so far, column after column
+    mutable bool m_readFailed = false;
+    bool m_open = false;
     QHash<quint64, QVariant> m_edits; // edited cells of the current result set, by row and column
 };
 

@@ -152,6 +152,17 @@ QList<QVariantList> rowsOnTemporaryCopy(WindowFixture &fixture, const QString &s
     return rows;
 }
 
+void multiplyCatalogue(WindowFixture &fixture, int copies)
+{
+    onTemporaryCopy(
+        fixture,
+        QStringLiteral("INSERT INTO db SELECT 编号 + c.n * m.rows, 图像, 中药名, 中药分类, 拼音, 拉丁语, 别名, "
+                       "药部, 性状, 性味, 归经, 功能, 用法, 禁忌 FROM db, (WITH RECURSIVE k(n) AS (SELECT 1 "
+                       "UNION ALL SELECT n + 1 FROM k WHERE n < %1) SELECT n FROM k) AS c, (SELECT max(编号) "
+                       "AS rows FROM db) AS m")
+            .arg(copies - 1));
+}
+
 void installCatalogue(WindowFixture &fixture, const QList<FixtureHerb> &herbs)
 {
     withTemporaryCopy(fixture, [&herbs](const QSqlDatabase &db) {

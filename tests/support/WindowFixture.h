@@ -78,6 +78,10 @@ QVariant onTemporaryCopy(WindowFixture &fixture, const QString &statement);
 // The same, every row with every column.
 QList<QVariantList> rowsOnTemporaryCopy(WindowFixture &fixture, const QString &statement);
 
+// Appends copies - 1 further copies of the temporary copy's rows, 编号 renumbered after the last
+// and 图像 kept, so that every copy has its picture. Does not press 刷新.
+void multiplyCatalogue(WindowFixture &fixture, int copies);
+
 // One wheel event at the grid's viewport; whether something took it.
 bool turnWheel(QTableView *grid, QPoint delta);
 

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints one table: each figure beside its reference and their ratio
+# (medians of several runs). Start-up and memory run as whole processes on a private X display
+# with a window manager. Run it after scripts/test.sh, which installs what it needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target qorvanel empty_window bench_startup bench_figures bench_decipher
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qorvanel-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# The runtime folder on tmpfs where there is one, as on a desktop session.
+runtime=$(mktemp -d /dev/shm/qorvanel-bench.XXXXXX 2>/dev/null || mktemp -d "$work/runtime.XXXXXX")
+trap 'rm -rf "$work" "$runtime"' EXIT
+chmod 700 "$runtime"
+mkdir -p "$work/program"
+cp build/app/qorvanel "$work/program/"
+export XDG_RUNTIME_DIR="$runtime"
+results="$work/results"
+
+# Whole processes under X: start-up and peak memory beside the empty window, then peak memory
+# in process after a warm start and after ten clicks and ten searches.
+cat >"$work/display.sh" <<EOF
+set -e
+openbox >/dev/null 2>&1 & wm=\$!
+sleep 1
+build/bench/bench_startup 9 300 -- qorvanel "$work/program/qorvanel" -- empty build/bench/empty_window >"$work/startup"
+build/bench/bench_figures --memory empty "$work/program" >"$work/memory"
+build/bench/bench_figures --memory window "$work/program" >>"$work/memory"
+kill \$wm
+EOF
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/display.sh"
+
+awk -F'\t' '
+    $1 == "qorvanel" { ms = $2; kb = $3; cpu = $4 } $1 == "empty" { ems = $2; ekb = $3; ecpu = $4 }
+    END {
+        printf "start-up to the window shown\t%s\tms\tan empty Qt window of the same size\t%s\n", ms, ems
+        printf "start-up, processor time to the window\t%s\tms\tthe empty window\t%s\n", cpu, ecpu
+        printf "peak memory after a warm start (whole process)\t%.1f\tMB\tthe empty window\t%.1f\n", kb / 1024, ekb / 1024
+    }' "$work/startup" >"$results"
+awk -F'\t' '
+    $1 == "empty" { empty = $2 } $1 != "empty" { kb[$1] = $2 }
+    END {
+        printf "peak memory after a warm start (in process)\t%.1f\tMB\tthe empty window\t%.1f\n", kb["warm start"] / 1024, empty / 1024
+        printf "peak memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", kb["ten clicks and ten searches"] / 1024, empty / 1024
+    }' "$work/memory" >>"$results"
+
+build/bench/bench_figures >>"$results"
+
+# Processor time: the two ciphers are compared, not the machine's other load.
+build/bench/bench_decipher --benchmark_repetitions=5 2>/dev/null |
+    sed 's/\x1b\[[0-9;]*m//g' | awk '
+    $1 == "BM_DecipherHexText_median" { ours = $4 } $1 == "BM_OpenSslDesEcb_median" { ssl = $4 }
+    END { printf "deciphering one 功能 value (processor time)\t%.2f\tus\tOpenSSL DES-ECB\t%.2f\n", ours / 1000, ssl / 1000 }' >>"$results"
+
+echo
+awk -F'\t' '
+    BEGIN { printf "%-52s %12s  %-42s %12s  %6s\n", "figure", "value", "reference", "value", "ratio" }
+    {
+        ratio = $5 > 0 ? $2 / $5 : 0
+        diff = ($3 == "MB") ? sprintf("  (+%.1f MB)", $2 - $5) : ""
+        printf "%-52s %9.2f %-2s  %-42s %9.2f %-2s  %6.2f%s\n", $1, $2, $3, $4, $5, $3, ratio, diff
+    }' "$results"
