@@ -108,6 +108,7 @@ signals:
 private:
     [[nodiscard]] const QVariant &stored(int row, int column) const;
     void readThrough(int row) const;
+    void forget(); // the empty, closed state, without telling the views
     void writeCell(const QModelIndex &index, const QString &value);
 
     CatalogueConnection &m_connection;

@@ -54,13 +54,7 @@ CatalogueModel::CatalogueModel(CatalogueConnection &connection, QObject *parent)
 void CatalogueModel::load(const QString &statement, const QVariantList &bindings)
 {
     beginResetModel();
-    m_statement = QSqlQuery();
-    m_columns = QSqlRecord();
-    m_values.clear();
-    m_edits.clear();
-    m_count = 0;
-    m_open = false;
-    m_readFailed = false;
+    forget();
     try {
         const QSqlDatabase db = m_connection.database();
         m_statement = execute(db, statement, bindings);
@@ -82,9 +76,7 @@ void CatalogueModel::load(const QString &statement, const QVariantList &bindings
         }
         m_open = true;
     } catch (...) {
-        m_statement = QSqlQuery();
-        m_columns = QSqlRecord();
-        m_values.clear();
+        forget();
         endResetModel();
         throw;
     }
@@ -94,13 +86,19 @@ void CatalogueModel::load(const QString &statement, const QVariantList &bindings
 void CatalogueModel::clear()
 {
     beginResetModel();
+    forget();
+    endResetModel();
+}
+
+void CatalogueModel::forget()
+{
     m_statement = QSqlQuery();
     m_columns = QSqlRecord();
     m_values.clear();
     m_edits.clear();
     m_count = 0;
     m_open = false;
-    endResetModel();
+    m_readFailed = false;
 }
 
 void CatalogueModel::readThrough(int row) const
