@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qorvanel::catalogue {
 
@@ -45,17 +46,46 @@ bool isLatinKeyword(QStringView keyword)
     });
 }
 
+namespace {
+
+// The toned vowels as the catalogue writes them, precomposed: a search folds the pinyin of every
+// row, and Unicode decomposition of each would cost more than the rest of the search.
+constexpr std::u16string_view TonedVowels = u"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü";
+constexpr std::u16string_view ToneFreeVowels = u"aaaaeeeeiiiioooouuuuuuuuu";
+static_assert(TonedVowels.size() == ToneFreeVowels.size());
+
+// Calls take with each character of text, its tone marks and the diaeresis of ü dropped.
+template <typename Take> void forEachToneFree(QStringView text, Take take)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            take(c);
+        } else if (const auto vowel = TonedVowels.find(c.unicode()); vowel != std::u16string_view::npos) {
+            take(QChar(ToneFreeVowels[vowel]));
+        } else {
+            for (const QChar part : decomposed(QStringView(&c, 1))) {
+                if (!isPinyinMark(part.unicode())) {
+                    take(part);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
 FoldedPinyin foldPinyin(QStringView pinyin)
 {
     FoldedPinyin folded;
+    // Folding never lengthens the text: one allocation each, as it runs for every row of a search.
+    folded.letters.reserve(pinyin.size());
+    folded.initials.reserve(pinyin.size());
+    folded.syllableStarts.reserve(pinyin.size());
     bool syllableStart = true;
-    for (const QChar c : decomposed(pinyin)) {
-        if (isPinyinMark(c.unicode())) {
-            continue;
-        }
+    forEachToneFree(pinyin, [&](QChar c) {
         if (separatesSyllables(c)) {
             syllableStart = true;
-            continue;
+            return;
         }
         QChar letter = c.toLower();
         if (letter == u'v') {
@@ -67,7 +97,7 @@ FoldedPinyin foldPinyin(QStringView pinyin)
             syllableStart = false;
         }
         folded.letters += letter;
-    }
+    });
     return folded;
 }
 

@@ -68,6 +68,8 @@ void TestHerbMatch::fold_data()
                                    << QStringLiteral("l");
     QTest::newRow("capitals") << QStringLiteral("RenShen") << QStringLiteral("renshen") << QList<qsizetype>{0}
                               << QStringLiteral("r");
+    QTest::newRow("capitals with tones") << QStringLiteral("RÉN SHĒN Ǚ") << QStringLiteral("renshenu")
+                                         << QList<qsizetype>{0, 3, 7} << QStringLiteral("rsu");
     QTest::newRow("apostrophe, hyphen, several spaces")
         << QStringLiteral("xī'ān  jiǎo-gǔ") << QStringLiteral("xianjiaogu") << QList<qsizetype>{0, 2, 4, 8}
         << QStringLiteral("xajg");
