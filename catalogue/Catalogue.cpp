@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "HerbMatch.h"
+#include "Statement.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -19,9 +20,18 @@ const QString SearchQuery =
     ListingQuery + QStringLiteral(" where 中药名 like ? or 别名 like ? or Deciphered(功能) like ? "
                                   "or 中药分类 like ? or PinyinMatches(拼音, ?) or LatinMatches(拉丁语, ?)");
 
+namespace {
+
+QString likePattern(const QString &keyword)
+{
+    return u'%' + keyword + u'%';
+}
+
+} // namespace
+
 QVariantList searchBindings(const QString &keyword)
 {
-    const QString pattern = u'%' + keyword + u'%';
+    const QString pattern = likePattern(keyword);
     return {pattern, pattern, pattern, pattern, keyword, keyword};
 }
 
@@ -39,11 +49,6 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
         throw std::runtime_error("the catalogue connection is closed");
     }
     return raw;
-}
-
-[[noreturn]] void fail(const QSqlError &error)
-{
-    throw std::runtime_error(error.text().toStdString());
 }
 
 // Deciphered(value): the stored hexadecimal text as readable text, NULL for NULL. SQLite calls
@@ -75,33 +80,37 @@ void registerFunctions(const QSqlDatabase &db, DecipheredCache &cache)
 
 bool canBePattern(const QString &keyword, CatalogueConnection &connection)
 {
-    const QVariantList bindings = searchBindings(keyword);
-    return !keyword.contains(QChar(0)) &&
-           bindings.constFirst().toString().toUtf8().size() <= connection.patternLengthLimit();
+    return !keyword.contains(QChar(0)) && likePattern(keyword).toUtf8().size() <= connection.patternLengthLimit();
 }
 
-QStringList imageNames(const QString &databasePath)
+void fail(const QSqlError &error)
 {
-    const QString name = QStringLiteral("qorvanel-image-names");
-    QStringList names;
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(databasePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!QFileInfo(databasePath).isFile() || !db.open()) {
-            failure = db.lastError().text();
-        } else {
-            QSqlQuery query(QStringLiteral("Select 图像 from db where 图像 is not null and 图像 <> ''"), db);
-            while (query.next()) {
-                names << query.value(0).toString();
-            }
-            failure = query.lastError().isValid() ? query.lastError().text() : QString();
-        }
+    throw std::runtime_error(error.text().toStdString());
+}
+
+QSqlQuery execute(const QSqlDatabase &db, const QString &statement, const QVariantList &bindings)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement)) {
+        fail(query.lastError());
     }
-    QSqlDatabase::removeDatabase(name);
-    if (!failure.isEmpty() || (names.isEmpty() && !QFileInfo(databasePath).isFile())) {
-        throw std::runtime_error(QStringLiteral("无法读取 %1：%2").arg(databasePath, failure).toStdString());
+    for (const QVariant &value : bindings) {
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        fail(query.lastError());
+    }
+    return query;
+}
+
+QStringList imageNames(CatalogueConnection &connection)
+{
+    QSqlQuery query =
+        execute(connection.database(), QStringLiteral("Select 图像 from db where 图像 is not null and 图像 <> ''"));
+    QStringList names;
+    while (query.next()) {
+        names << query.value(0).toString();
     }
     return names;
 }

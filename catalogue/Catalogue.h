@@ -46,9 +46,9 @@ class CatalogueConnection;
 // nothing.
 bool canBePattern(const QString &keyword, CatalogueConnection &connection);
 
-// The 图像 values of every record of the catalogue file, read on a connection of its own.
-// Throws std::runtime_error when the file cannot be read.
-QStringList imageNames(const QString &databasePath);
+// The 图像 values of every record of the catalogue. Throws std::runtime_error when the
+// connection's copy cannot be read.
+QStringList imageNames(CatalogueConnection &connection);
 
 // The connection of the temporary copy. Like the original connection text, setting it does not
 // connect; the first loading opens it.
@@ -88,6 +88,8 @@ public:
     // Replaces the result set. Throws std::runtime_error with the database's message on failure,
     // leaving the model empty and closed.
     void load(const QString &statement, const QVariantList &bindings = {});
+    // Loads the rows the keyword finds; one that cannot be a pattern finds none (canBePattern).
+    void search(const QString &keyword);
     void clear();
     [[nodiscard]] bool isOpen() const { return m_open; }
 

@@ -1,4 +1,5 @@
 #include "Catalogue.h"
+#include "Statement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,27 +22,6 @@ bool isMemo(int position)
 quint64 cellKey(int row, int column)
 {
     return quint64(quint32(row)) << 32 | quint32(column);
-}
-
-[[noreturn]] void fail(const QSqlError &error)
-{
-    throw std::runtime_error(error.text().toStdString());
-}
-
-QSqlQuery execute(const QSqlDatabase &db, const QString &statement, const QVariantList &bindings)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
-        fail(query.lastError());
-    }
-    for (const QVariant &value : bindings) {
-        query.addBindValue(value);
-    }
-    if (!query.exec()) {
-        fail(query.lastError());
-    }
-    return query;
 }
 
 } // namespace
@@ -81,6 +61,15 @@ void CatalogueModel::load(const QString &statement, const QVariantList &bindings
         throw;
     }
     endResetModel();
+}
+
+void CatalogueModel::search(const QString &keyword)
+{
+    if (canBePattern(keyword, m_connection)) {
+        load(SearchQuery, searchBindings(keyword));
+    } else {
+        clear();
+    }
 }
 
 void CatalogueModel::clear()
@@ -207,17 +196,10 @@ bool CatalogueModel::setData(const QModelIndex &index, const QVariant &value, in
 
 void CatalogueModel::writeCell(const QModelIndex &index, const QString &value)
 {
-    QSqlQuery update(m_connection.database());
     // The column name comes from the result set itself, never from the user.
-    if (!update.prepare(
-            QStringLiteral("UPDATE db SET \"%1\" = ? WHERE 编号 = ?").arg(m_columns.fieldName(index.column())))) {
-        fail(update.lastError());
-    }
-    update.addBindValue(value);
-    update.addBindValue(stored(index.row(), Number));
-    if (!update.exec()) {
-        fail(update.lastError());
-    }
+    execute(m_connection.database(),
+            QStringLiteral("UPDATE db SET \"%1\" = ? WHERE 编号 = ?").arg(m_columns.fieldName(index.column())),
+            {value, stored(index.row(), Number)});
 }
 
 } // namespace qorvanel::catalogue

@@ -1,7 +1,6 @@
 #include "HerbSummary.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "Statement.h"
 
 #include <stdexcept>
 
@@ -9,15 +8,8 @@ namespace qorvanel::catalogue {
 
 HerbSummary herbSummary(CatalogueConnection &connection, qint64 number)
 {
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT 中药名, 拼音, 拉丁语, 性状 FROM db WHERE 编号 = ?"))) {
-        throw std::runtime_error(query.lastError().text().toStdString());
-    }
-    query.addBindValue(number);
-    if (!query.exec()) {
-        throw std::runtime_error(query.lastError().text().toStdString());
-    }
+    QSqlQuery query = execute(connection.database(),
+                              QStringLiteral("SELECT 中药名, 拼音, 拉丁语, 性状 FROM db WHERE 编号 = ?"), {number});
     if (!query.next()) {
         throw std::runtime_error(QStringLiteral("找不到编号为%1的中药").arg(number).toStdString());
     }

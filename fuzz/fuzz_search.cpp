@@ -75,9 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString keyword = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     try {
-        if (catalogue::canBePattern(keyword, fixture->connection)) {
-            fixture->model.load(catalogue::SearchQuery, catalogue::searchBindings(keyword));
-        }
+        fixture->model.search(keyword);
     } catch (const std::exception &error) {
         qFatal("the search failed: %s", error.what());
     }

@@ -6,9 +6,9 @@
 #include "Deployment.h"
 #include "FileAt.h"
 #include "HerbDescription.h"
-#include "RuntimeFolder.h"
 #include "HerbSummary.h"
 #include "PlateViewer.h"
+#include "RuntimeFolder.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
@@ -211,8 +211,8 @@ void TForm1::FormCreate()
         }
         app::removeEntry(temporaryDatabasePath());
         app::SaveResourceToFile(QStringLiteral("_"), QStringLiteral("mdb"), temporaryDatabasePath());
-        deployPictures();
         m_connection.setDatabasePath(temporaryDatabasePath());
+        deployPictures();
         Button_RefreshClick();
         m_ui->DBGrid1->viewport()->installEventFilter(this);
     } catch (...) {
@@ -224,7 +224,7 @@ void TForm1::deployPictures()
 {
     QStringList pictures;
     try {
-        for (const QString &image : catalogue::imageNames(temporaryDatabasePath())) {
+        for (const QString &image : catalogue::imageNames(m_connection)) {
             pictures << pictureFileName(image);
         }
     } catch (const std::exception &) {
@@ -370,11 +370,7 @@ void TForm1::Button_SearchClick()
         m_environment.message(QStringLiteral("请输入搜索关键词！"));
         return;
     }
-    if (catalogue::canBePattern(keyword, m_connection)) {
-        m_model->load(catalogue::SearchQuery, catalogue::searchBindings(keyword));
-    } else {
-        m_model->clear(); // matches nothing, like any keyword without a match
-    }
+    m_model->search(keyword);
     m_statusText->setText(QStringLiteral("关于") + keyword + QStringLiteral("的信息,共搜索到") +
                           QString::number(m_model->rowCount()) + QStringLiteral("条"));
     if (m_model->rowCount() == 0) {

@@ -1,0 +1,17 @@
+// Running a statement on the catalogue connection with its values bound, for the catalogue's own
+// code: a failure becomes std::runtime_error with the database's message.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace qorvanel::catalogue {
+
+[[noreturn]] void fail(const QSqlError &error);
+
+// A forward-only query, executed with the values bound in order.
+QSqlQuery execute(const QSqlDatabase &db, const QString &statement, const QVariantList &bindings = {});
+
+} // namespace qorvanel::catalogue
