@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, the fuzz preset, build-fuzz/) and runs each for SECONDS
-# (default 60), printing its executions and findings. With --replay it only runs each target over
-# its checked-in seed corpus, which takes seconds. Findings go to build-fuzz/findings/.
+# (default 60), printing its executions and findings. Findings go to build-fuzz/findings/. (The
+# ordinary build replays each seed corpus as a test.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-replay=0
-if [[ "${1:-}" == "--replay" ]]; then
-    replay=1
-    shift
-fi
 seconds="${1:-60}"
 targets=(fuzz_hexcodec fuzz_archive fuzz_search fuzz_herbsource)
 
@@ -31,15 +26,6 @@ status=0
 for target in "${targets[@]}"; do
     binary="build-fuzz/fuzz/$target"
     seeds="fuzz/corpus/$target"
-    if [[ $replay -eq 1 ]]; then
-        if "$binary" "$seeds"/* >"build-fuzz/$target.replay.log" 2>&1; then
-            echo "$target: corpus of $(ls "$seeds" | wc -l) inputs replayed, no finding"
-        else
-            echo "$target: FINDING on replay, see build-fuzz/$target.replay.log"
-            status=1
-        fi
-        continue
-    fi
     corpus="build-fuzz/corpus/$target"
     findings="build-fuzz/findings/$target"
     mkdir -p "$corpus" "$findings"
