@@ -192,6 +192,12 @@ TForm1::TForm1(Environment environment, QWidget *parent)
         m_ui->searchkeyword->selectAll();
     });
     m_pictureFocusMark = new FocusMark(m_ui->Image2);
+    // The picture box follows the grid in the tab chain; Qt leaves a widget that takes no focus
+    // out of setTabOrder, and the box takes the focus only while it shows a plate.
+    m_ui->Image2->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(m_ui->DBGrid1, m_ui->Image2);
+    QWidget::setTabOrder(m_ui->Image2, m_ui->Button_Copy);
+    m_ui->Image2->setFocusPolicy(Qt::NoFocus);
     for (QWidget *watched : {static_cast<QWidget *>(m_ui->searchkeyword), static_cast<QWidget *>(m_ui->Image1),
                              static_cast<QWidget *>(m_ui->Image2), static_cast<QWidget *>(m_ui->Label3)}) {
         watched->installEventFilter(this);
