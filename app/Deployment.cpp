@@ -106,6 +106,8 @@ public:
         m_dialog->setWindowTitle(QCoreApplication::applicationName());
         m_dialog->setWindowModality(Qt::ApplicationModal); // its setValue() then lets it redraw
         m_dialog->setMinimumDuration(0);
+        // Drawn once off screen first: the fonts it needs are loaded then, not while it shows black.
+        m_dialog->grab();
         m_dialog->show();
         const QDeadlineTimer mapped(1000);
         while (!m_dialog->windowHandle()->isExposed() && !mapped.hasExpired()) {
