@@ -2,8 +2,11 @@
 
 #include "Version.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -12,6 +15,16 @@ namespace qorvanel::app {
 
 const char NoDisplayMessage[] =
     "qorvanel：无法连接到图形显示，程序需要在图形桌面中运行（请检查 DISPLAY 或 WAYLAND_DISPLAY）。\n";
+
+const char NoWaylandPluginMessage[] =
+    "qorvanel：无法连接到图形显示：这是 Wayland 桌面，但缺少 Qt 的 Wayland 平台插件，请安装 qt6-wayland 软件包。\n";
+
+void preferWayland()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    }
+}
 
 namespace {
 
@@ -124,11 +137,24 @@ QtMessageHandler &previousHandler()
     return handler;
 }
 
+// Whether no plugin folder Qt searches holds the Wayland platform.
+bool waylandPluginMissing()
+{
+    QStringList folders{qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH")};
+    for (const QString &path : QCoreApplication::libraryPaths()) {
+        folders << path + QStringLiteral("/platforms");
+    }
+    return std::none_of(folders.cbegin(), folders.cend(), [](const QString &folder) {
+        return !folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/libqwayland-generic.so"));
+    });
+}
+
 void holdNotice(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
         // Qt's fatal notice while the application object is made: no platform could be started.
-        std::fputs(NoDisplayMessage, stderr);
+        const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandPluginMissing();
+        std::fputs(wayland ? NoWaylandPluginMessage : NoDisplayMessage, stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }

@@ -24,9 +24,16 @@ QString usageText();
 int answerCommandLine(int argc, char **argv);
 
 extern const char NoDisplayMessage[];
+// For a Wayland session that Qt's Wayland plugin could have reached, had it been installed.
+extern const char NoWaylandPluginMessage[];
+
+// On a Wayland session, Wayland first and X11 (XWayland) after, unless the user chose a platform:
+// Qt 6.4 would start on X11 wherever it can.
+void preferWayland();
 
 // Stands guard while the application object is made: a platform that cannot reach a display ends
-// the program with NoDisplayMessage on standard error and exit code 1, where Qt would abort. Qt's
+// the program with NoDisplayMessage (or NoWaylandPluginMessage) on standard error and exit code 1,
+// where Qt would abort. Qt's
 // notices from that time are held back and passed on once the guard ends.
 class DisplayGuard
 {

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
+#include <QWindow>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -88,31 +89,45 @@ bool writeEntry(archive *reader, int folder, const QString &file)
     return status == ARCHIVE_EOF && ::fsync(out.get()) == 0;
 }
 
-// Shown only when the unpacking takes longer than about a second.
+// Shown before the first picture is written and drawn at once: on a busy disk a first start takes
+// seconds, and a dialog that is mapped but not yet drawn shows as an empty black box.
 class Progress
 {
 public:
     explicit Progress(qint64 total)
         : m_total(total)
-    {}
+    {
+        // A dialog needs a widget application and its thread; the data tools and some tests have neither.
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()) ||
+            QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            return;
+        }
+        m_dialog = std::make_unique<QProgressDialog>(QStringLiteral("正在解压中药图片……"), QString(), 0, 1000);
+        m_dialog->setWindowTitle(QCoreApplication::applicationName());
+        m_dialog->setWindowModality(Qt::ApplicationModal); // its setValue() then lets it redraw
+        m_dialog->setMinimumDuration(0);
+        // Drawn once off screen first: the fonts it needs are loaded then, not while it shows black.
+        m_dialog->grab();
+        m_dialog->show();
+        const QDeadlineTimer mapped(1000);
+        while (!m_dialog->windowHandle()->isExposed() && !mapped.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        m_dialog->repaint();
+    }
 
     void update(qint64 done)
     {
-        // A dialog needs a widget application and its thread; the data tools and some tests have neither.
-        if (!m_dialog && m_shownAfter.hasExpired() && qobject_cast<QApplication *>(QCoreApplication::instance()) &&
-            QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            m_dialog = std::make_unique<QProgressDialog>(QStringLiteral("正在解压中药图片……"), QString(), 0, 1000);
-            m_dialog->setWindowTitle(QCoreApplication::applicationName());
-            m_dialog->setMinimumDuration(0);
-        }
-        if (m_dialog) {
+        if (m_dialog && m_redrawn.hasExpired()) {
             m_dialog->setValue(static_cast<int>(m_total > 0 ? done * 1000 / m_total : 0));
+            m_redrawn.setRemainingTime(50);
         }
     }
 
 private:
     qint64 m_total;
-    QDeadlineTimer m_shownAfter{1000};
+    QDeadlineTimer m_redrawn{0};
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 

@@ -1,47 +1,77 @@
-// One running copy per user: a later launch hands over to the running one through a local socket
-// in the user's private runtime folder, and the running one brings its window to the front.
+// One running copy per user through D-Bus activation: the first copy owns the well-known name of its
+// desktop id on the session bus and answers org.freedesktop.Application; a later launch hands its
+// launcher's tokens to it there and ends.
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
-class QLocalServer;
+#include <optional>
+
 class QWidget;
 
 namespace qorvanel::app {
+
+// What a launcher gives a program so that its window may take the focus: an xdg-activation token
+// on Wayland, a startup-notification id on X11.
+struct LaunchTokens
+{
+    QString activationToken; // XDG_ACTIVATION_TOKEN, "activation-token" in the platform data
+    QString startupId;       // DESKTOP_STARTUP_ID, "desktop-startup-id"
+
+    // Read before the application object exists: Qt's X11 plugin takes the startup id for itself.
+    static LaunchTokens fromEnvironment();
+    [[nodiscard]] QVariantMap platformData() const;
+    // The tokens in a peer's platform data. Entries of other names are ignored; one of ours that is
+    // not a short printable text refuses the whole call (nullopt).
+    static std::optional<LaunchTokens> fromPlatformData(const QVariantMap &data);
+};
 
 class SingleInstance : public QObject
 {
     Q_OBJECT
 
 public:
-    // The socket's path: the runtime folder (TempFolder) and a name of the program and user.
-    static QString defaultSocketPath();
+    static const QString ServiceName; // the desktop id
+    static const QString ObjectPath;
+    static const QString Interface;
 
-    explicit SingleInstance(QString socketPath = defaultSocketPath(), QObject *parent = nullptr);
+    enum class Outcome {
+        First,      // this copy owns the name now
+        HandedOver, // a running copy took the launch: this one ends
+        Unanswered, // the owner did not answer in time (frozen, busy): the name stays its own
+        NoBus,      // no session bus: the lock on the temporary copy decides alone
+    };
 
-    // Asks a running copy to come to the front; true when it answered within the time. A copy that
-    // accepts but does not answer (stopped, hung) counts as none: the caller goes on as usual.
-    bool handOver(int timeoutMs = 1000);
+    explicit SingleInstance(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    ~SingleInstance() override;
 
-    // Takes the socket so later launches find this copy. A socket file left by a copy that died is
-    // removed first; one held by a live copy that did not answer is left alone (false).
-    bool listen();
+    // Takes the name when nobody holds it (never from a live owner), else asks its owner to come
+    // to the front with these tokens.
+    Outcome start(const LaunchTokens &launch, int timeoutMs = 3000);
 
-    // Every hand-over received from now on raises, un-minimises and activates the window.
+    // Every activation from now on, and one that came before, brings the window to the front.
     void raiseOnActivation(QWidget *window);
 
 signals:
-    void activationRequested();
+    void activated(const QString &activationToken, const QString &startupId);
 
 private:
-    void answer();
+    void activate(const LaunchTokens &tokens);
+    void release();
 
-    QString m_socketPath;
-    QLocalServer *m_server = nullptr;
+    QDBusConnection m_bus;
+    QObject *m_service = nullptr;
+    bool m_owner = false;
+    QPointer<QWidget> m_window;
+    std::optional<LaunchTokens> m_pending; // came while the window was being made
 };
 
-// Brings a window to the front as the user would expect from a second launch.
-void bringToFront(QWidget *window);
+// Un-minimises, raises and activates the window, with the launcher's tokens where the platform
+// needs them to grant the focus.
+void bringToFront(QWidget *window, const LaunchTokens &tokens = {});
 
 } // namespace qorvanel::app

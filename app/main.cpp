@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
     // The window's layout is in pixels at 96 DPI; both settings are needed, or fonts and rows grow.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_FONT_DPI", "96");
+    qorvanel::app::preferWayland();
+    const auto launch = qorvanel::app::LaunchTokens::fromEnvironment();
 
     std::unique_ptr<qorvanel::app::Application> application;
     {
@@ -33,10 +35,9 @@ int main(int argc, char *argv[])
 
     // Before the window: a second launch must not touch the temporary copy or the pictures.
     qorvanel::app::SingleInstance instance;
-    if (instance.handOver()) {
+    if (instance.start(launch) == qorvanel::app::SingleInstance::Outcome::HandedOver) {
         return 0;
     }
-    instance.listen();
 
     // fontconfig does not know the Windows name of the Song face the layout asks for.
     QFont::insertSubstitutions(QStringLiteral("SimSun"),

@@ -15,13 +15,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=example.mendrava.Qorvanel
 expected=(bin/qorvanel "share/applications/$id.desktop" share/doc/qorvanel/changelog.gz share/doc/qorvanel/copyright
-          share/man/man1/qorvanel.1.gz "share/metainfo/$id.metainfo.xml")
+          share/man/man1/qorvanel.1.gz "share/metainfo/$id.metainfo.xml" "share/dbus-1/services/$id.service")
 for size in 16 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
 diff -u <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
+# The bus starts the installed executable under the name the desktop entry is activated by.
+grep -qx 'DBusActivatable=true' "$prefix/share/applications/$id.desktop"
+diff -u <(printf '[D-BUS Service]\nName=%s\nExec=%s\n' "$id" "$prefix/bin/qorvanel") "$prefix/share/dbus-1/services/$id.service"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 for size in 16 24 32 48 64 128 256; do
     actual=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png")

@@ -20,6 +20,12 @@ for package in libqt6widgets6 libqt6sql6 libarchive13 libqt6sql6-sqlite fonts-ar
     grep -q "[ ,]$package[ ,(]\|[ ,]$package\$" <<<"$depends" || fail "Depends lacks $package"
 done
 
+grep -q '^ Recommends: .*qt6-wayland' <<<"$info" || fail "qt6-wayland is not recommended"
+grep -q '^ Depends: .*libqt6dbus6' <<<"$info" || fail "Depends lacks libqt6dbus6"
+! grep -q 'libqt6network6' <<<"$info" || fail "the program still pulls in Qt Network"
+[[ "$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/dbus-1/services/example.mendrava.Qorvanel.service)" == \
+   *"Exec=/usr/bin/qorvanel"* ]] || fail "the D-Bus service does not start /usr/bin/qorvanel"
+
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for file in ./usr/bin/qorvanel ./usr/share/applications/example.mendrava.Qorvanel.desktop \
             ./usr/share/metainfo/example.mendrava.Qorvanel.metainfo.xml ./usr/share/man/man1/qorvanel.1.gz \

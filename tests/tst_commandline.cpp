@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -23,7 +24,7 @@ private slots:
 
 namespace {
 
-enum class Session { None, Unreachable, Offscreen };
+enum class Session { None, Unreachable, Offscreen, WaylandOnly, WaylandOnlyWithoutPlugin };
 
 QProcessEnvironment environmentWith(Session display, const QString &runtime)
 {
@@ -33,7 +34,9 @@ QProcessEnvironment environmentWith(Session display, const QString &runtime)
     }
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("HOME"), runtime);
-    if (display == Session::Unreachable) {
+    if (display == Session::WaylandOnly || display == Session::WaylandOnlyWithoutPlugin) {
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-917"));
+    } else if (display == Session::Unreachable) {
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":917"));
     } else if (display == Session::Offscreen) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -69,6 +72,12 @@ void TestCommandLine::executable_data()
     QTest::newRow("no display") << QStringList() << none << 1 << QString() << noDisplay;
     QTest::newRow("display unreachable") << QStringList() << static_cast<int>(Session::Unreachable) << 1 << QString()
                                          << noDisplay;
+    // Qt's Wayland plugin is what the Debian package qt6-wayland holds.
+    QTest::newRow("Wayland only, compositor unreachable")
+        << QStringList() << static_cast<int>(Session::WaylandOnly) << 1 << QString() << noDisplay;
+    QTest::newRow("Wayland only, Qt's Wayland plugin missing")
+        << QStringList() << static_cast<int>(Session::WaylandOnlyWithoutPlugin) << 1 << QString()
+        << QString::fromUtf8(qorvanel::app::NoWaylandPluginMessage);
 }
 
 void TestCommandLine::executable()
@@ -80,9 +89,20 @@ void TestCommandLine::executable()
     QFETCH(QString, err);
 
     const QTemporaryDir runtime;
+    QString executable = QStringLiteral(QORVANEL_EXECUTABLE);
+    const QTemporaryDir copy;
+    if (static_cast<Session>(display) == Session::WaylandOnlyWithoutPlugin) {
+        // A copy whose qt.conf sends Qt to a plugin folder without platforms.
+        QVERIFY(QDir(copy.path()).mkpath(QStringLiteral("plugins/platforms")));
+        executable = copy.filePath(QStringLiteral("qorvanel"));
+        QVERIFY(QFile::copy(QStringLiteral(QORVANEL_EXECUTABLE), executable));
+        QFile conf(copy.filePath(QStringLiteral("qt.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Paths]\nPlugins=" + QFile::encodeName(copy.filePath(QStringLiteral("plugins"))) + '\n');
+    }
     QProcess process;
     process.setProcessEnvironment(environmentWith(static_cast<Session>(display), runtime.path()));
-    process.start(QStringLiteral(QORVANEL_EXECUTABLE), arguments);
+    process.start(executable, arguments);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit); // never an abort
     QCOMPARE(process.exitCode(), exitCode);

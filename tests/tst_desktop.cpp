@@ -1,5 +1,6 @@
 // The window for keyboard and screen-reader users, and Qt's own texts in Chinese.
 #include "MessageBox.h"
+#include "PlateViewer.h"
 #include "QtTranslation.h"
 #include "WindowFixture.h"
 
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -30,6 +32,11 @@ private slots:
     void movingKeysAndWheelShowNothing();
     void enterOnGridDoesNotSearch();
     void ctrlFGoesToSearchBox();
+    void tabLeavesTheGrid_data();
+    void tabLeavesTheGrid();
+    void keyOnPictureOpensPlate_data();
+    void keyOnPictureOpensPlate();
+    void emptyPictureTakesNoFocus();
     void qtTextsInChinese();
     void windowIsNamedFrame();
     void pictureNamedAfterHerb();
@@ -118,6 +125,92 @@ void TestDesktop::ctrlFGoesToSearchBox()
     QCOMPARE(search->selectedText(), QStringLiteral("黄芪"));
     QTest::keyClick(search, Qt::Key_Return);
     QVERIFY2(m_fixture->statusText().startsWith(QStringLiteral("关于黄芪的信息")), qPrintable(m_fixture->statusText()));
+}
+
+void TestDesktop::tabLeavesTheGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("plateShown");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("Tab, no plate shown") << int(Qt::Key_Tab) << false << QStringLiteral("Button_Copy");
+    QTest::newRow("Tab, a plate shown") << int(Qt::Key_Tab) << true << QStringLiteral("Image2");
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << true << QStringLiteral("qt_tabwidget_tabbar");
+}
+
+void TestDesktop::tabLeavesTheGrid()
+{
+    QFETCH(int, key);
+    QFETCH(bool, plateShown);
+    QFETCH(QString, next);
+    if (plateShown) {
+        m_fixture->clickRow(2);
+    }
+    grid()->setCurrentIndex(grid()->model()->index(3, 4));
+    grid()->setFocus();
+    QTRY_VERIFY(grid()->hasFocus());
+
+    QTest::keyClick(grid(), static_cast<Qt::Key>(key));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), next);
+    QCOMPARE(grid()->currentIndex(), grid()->model()->index(3, 4)); // no cell was moved to
+    // And back the other way, into the grid.
+    QTest::keyClick(QApplication::focusWidget(), key == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Tab);
+    QTRY_VERIFY(grid()->hasFocus());
+}
+
+void TestDesktop::keyOnPictureOpensPlate_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestDesktop::keyOnPictureOpensPlate()
+{
+    QFETCH(int, key);
+    auto *search = m_fixture->control<QLineEdit>("searchkeyword");
+    search->setFocus(); // Enter elsewhere would press 搜索 from now on
+    search->setText(QStringLiteral("人参"));
+    m_fixture->clickRow(2);
+    const QString status = m_fixture->statusText();
+    auto *picture = m_fixture->control<QLabel>("Image2");
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    QTRY_VERIFY(picture->hasFocus());
+    // Marked while it has the focus, and only then.
+    const QImage marked = picture->grab().toImage();
+    QTest::keyClick(picture, Qt::Key_Backtab);
+    QTRY_VERIFY(grid()->hasFocus());
+    QVERIFY(picture->grab().toImage() != marked);
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    QTRY_VERIFY(picture->hasFocus());
+    QCOMPARE(picture->grab().toImage(), marked);
+
+    QTest::keyClick(picture, static_cast<Qt::Key>(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    auto *viewer = m_fixture->window().findChild<ui::PlateViewer *>();
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->isVisible());
+    QCOMPARE(m_fixture->statusText(), status); // it did not search
+    QVERIFY(m_fixture->messages.isEmpty());
+}
+
+void TestDesktop::emptyPictureTakesNoFocus()
+{
+    auto *picture = m_fixture->control<QLabel>("Image2");
+    QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+    m_fixture->clickRow(2);
+    QVERIFY(picture->focusPolicy() & Qt::TabFocus);
+    picture->setFocus();
+    QTRY_VERIFY(picture->hasFocus());
+
+    // Emptied while it has the focus (a herb without its picture is shown), the box gives the
+    // focus back to the grid and is passed over by Tab.
+    QDir(m_fixture->window().pictureFolder()).removeRecursively();
+    grid()->setCurrentIndex(grid()->model()->index(3, 2));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_fixture->window().DBGrid1CellClick());
+    QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+    QTRY_VERIFY(grid()->hasFocus());
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button_Copy"));
 }
 
 void TestDesktop::qtTextsInChinese()

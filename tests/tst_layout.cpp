@@ -181,7 +181,7 @@ void TestLayout::tabOrder()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_fixture->grid());
 
-    // Inside the grid Tab moves between cells, as in any data grid; the chain goes on after it.
+    // The chain goes on after the grid; the picture box joins it only while it shows a plate.
     QWidget *next = m_fixture->grid()->nextInFocusChain();
     while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()) {
         next = next->nextInFocusChain();

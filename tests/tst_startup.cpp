@@ -165,7 +165,8 @@ void TestStartup::noRuntimeFolder()
 void TestStartup::picturesStoredNowhere()
 {
     WindowFixture fixture;
-    fixture.programFolder = impossibleFolder(fixture);
+    // The program folder is ours but cannot hold the pictures; neither can the data folder.
+    QVERIFY(testsupport::writeFile(fixture.programFolder + QStringLiteral("Images"), "a file in the way"));
     fixture.userDataFolder = impossibleFolder(fixture) + QStringLiteral("data/");
     ui::TForm1 &window = fixture.start();
 

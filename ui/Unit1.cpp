@@ -7,6 +7,7 @@
 #include "FileAt.h"
 #include "HerbDescription.h"
 #include "HerbSummary.h"
+#include "PictureFolder.h"
 #include "PlateViewer.h"
 #include "RuntimeFolder.h"
 #include "res.h"
@@ -27,6 +28,7 @@
 #include <QWheelEvent>
 
 #include <stdexcept>
+#include <unistd.h>
 
 namespace qorvanel::ui {
 
@@ -80,6 +82,29 @@ private:
     QTableView *m_grid;
 };
 
+// The mark of the picture box while it has the focus, drawn over the plate so that the plate keeps
+// its place and size.
+class FocusMark : public QWidget
+{
+public:
+    explicit FocusMark(QWidget *box)
+        : QWidget(box)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(box->rect());
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0x3a, 0x7b, 0xc8), 2)); // the focus colour of the other controls
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+};
+
 // Qt SQL's connections are process-wide, and tests run several windows side by side.
 QString connectionNameFor(const TForm1 *window)
 {
@@ -91,7 +116,8 @@ QString connectionNameFor(const TForm1 *window)
 Environment Environment::system()
 {
     return {QCoreApplication::applicationDirPath() + u'/', app::TempFolder(),
-            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/', app::showPlainMessage};
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/', app::showPlainMessage,
+            ::geteuid()};
 }
 
 TForm1::TForm1(Environment environment, QWidget *parent)
@@ -165,6 +191,13 @@ TForm1::TForm1(Environment environment, QWidget *parent)
         m_ui->searchkeyword->setFocus(Qt::ShortcutFocusReason);
         m_ui->searchkeyword->selectAll();
     });
+    m_pictureFocusMark = new FocusMark(m_ui->Image2);
+    // The picture box follows the grid in the tab chain; Qt leaves a widget that takes no focus
+    // out of setTabOrder, and the box takes the focus only while it shows a plate.
+    m_ui->Image2->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(m_ui->DBGrid1, m_ui->Image2);
+    QWidget::setTabOrder(m_ui->Image2, m_ui->Button_Copy);
+    m_ui->Image2->setFocusPolicy(Qt::NoFocus);
     for (QWidget *watched : {static_cast<QWidget *>(m_ui->searchkeyword), static_cast<QWidget *>(m_ui->Image1),
                              static_cast<QWidget *>(m_ui->Image2), static_cast<QWidget *>(m_ui->Label3)}) {
         watched->installEventFilter(this);
@@ -232,7 +265,8 @@ void TForm1::deployPictures()
     }
     // A program folder that cannot hold the pictures would leave them missing for good.
     QStringList tried;
-    for (const QString &folder : {m_environment.programFolder, m_environment.userDataFolder}) {
+    for (const QString &folder :
+         app::pictureFolderChoices(m_environment.programFolder, m_environment.userDataFolder, m_environment.user)) {
         if (QDir().mkpath(folder) && app::DeployFolderArchive(PictureFolderName, folder, pictures)) {
             m_pictureFolder = folder + PictureFolderName;
             return;
@@ -316,6 +350,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         Image1Click();
     } else if (watched == m_ui->Image2 && leftRelease()) {
         guarded([this] { Image2Click(); });
+    } else if (watched == m_ui->Image2 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        m_pictureFocusMark->setVisible(event->type() == QEvent::FocusIn);
+    } else if (watched == m_ui->Image2 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (opens && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            guarded([this] { Image2Click(); });
+            return true; // Enter here opens the plate; it does not press 搜索
+        }
     } else if (watched == m_ui->Label3 && leftRelease()) {
         Label3Click();
     }
@@ -408,6 +451,7 @@ void TForm1::DBGrid1CellClick()
     m_ui->Image2->setPixmap(QPixmap::fromImage(picture));
     m_ui->Image2->setAccessibleName(fields[1] + QStringLiteral("的图片"));
     m_ui->Image2->setCursor(Qt::PointingHandCursor);
+    m_ui->Image2->setFocusPolicy(Qt::StrongFocus); // a shown plate can be opened from the keyboard
     m_shownHerb = m_model->fieldText(row, catalogue::Number).toLongLong();
 }
 
@@ -416,6 +460,10 @@ void TForm1::clearPicture()
     m_ui->Image2->clear();
     m_ui->Image2->setAccessibleName(EmptyPictureName);
     m_ui->Image2->unsetCursor();
+    if (m_ui->Image2->hasFocus()) {
+        m_ui->DBGrid1->setFocus(Qt::OtherFocusReason); // an empty box offers nothing to the keyboard
+    }
+    m_ui->Image2->setFocusPolicy(Qt::NoFocus);
     m_shownHerb.reset();
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
 class QWheelEvent;
 
@@ -29,6 +30,7 @@ struct Environment
     QString tempFolder;     // ends in "/"
     QString userDataFolder; // ends in "/": takes the pictures when the program folder cannot
     app::MessageSink message = app::showPlainMessage;
+    uid_t user = 0; // the running user, as the choice of the picture folder sees it
 
     static Environment system();
 };
@@ -87,6 +89,7 @@ private:
     bool m_searchIsDefault = false;       // set when the search box first has the focus, never cleared
     std::optional<qint64> m_shownHerb;    // 编号 of the herb whose picture Image2 shows
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
+    QWidget *m_pictureFocusMark;
 };
 
 } // namespace qorvanel::ui

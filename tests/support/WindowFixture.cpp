@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,11 +42,17 @@ WindowFixture::WindowFixture()
 {
     QDir().mkpath(programFolder);
     QDir().mkpath(tempFolder);
+    // The copy-anywhere case: a user, never root, who owns the program folder. Run as root, the
+    // tests stand in for such a user.
+    if (m_user == 0) {
+        m_user = NobodyId;
+        QVERIFY(::chown(QFile::encodeName(programFolder).constData(), m_user, m_user) == 0);
+    }
 }
 
 ui::Environment WindowFixture::environment()
 {
-    return {programFolder, tempFolder, userDataFolder, [this](const QString &text) { messages << text; }};
+    return {programFolder, tempFolder, userDataFolder, [this](const QString &text) { messages << text; }, m_user};
 }
 
 ui::TForm1 &WindowFixture::start()

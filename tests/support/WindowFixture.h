@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <unistd.h>
 
 class QTableView;
 
@@ -53,6 +54,8 @@ public:
     QStringList messages;
 
 private:
+    static constexpr uid_t NobodyId = 65534;
+    uid_t m_user = ::geteuid();
     std::unique_ptr<ui::TForm1> m_window;
 };
 
