@@ -302,13 +302,14 @@ QList<HerbChoice> herbChoices(CatalogueConnection &connection, const QString &ty
     }
     const QString pattern = likePattern(keyword);
     // The search's own matching: LIKE on the names, PinyinMatches() and LatinMatches(). The likeliest
-    // herb comes first: the name itself, one of its 别名 as a whole, a name that begins so, then pinyin.
+    // herb comes first: the name itself, one of its 别名 as a whole, a name that begins so, then
+    // pinyin; among equals the shorter name, as the typed text says more of it.
     QSqlQuery query =
         execute(connection.database(),
                 QStringLiteral("SELECT 编号, 中药名, 拼音, 别名 FROM db WHERE 中药名 LIKE ? OR 别名 LIKE ? "
                                "OR PinyinMatches(拼音, ?) OR LatinMatches(拉丁语, ?) "
                                "ORDER BY 中药名 = ? DESC, instr('、' || 别名 || '、', '、' || ? || '、') > 0 DESC, "
-                               "中药名 LIKE ? DESC, PinyinMatches(拼音, ?) DESC, 编号 LIMIT ?"),
+                               "中药名 LIKE ? DESC, PinyinMatches(拼音, ?) DESC, length(中药名), 编号 LIMIT ?"),
                 {pattern, pattern, keyword, keyword, keyword, keyword, QString(keyword + u'%'), keyword, limit});
     QList<HerbChoice> choices;
     while (query.next()) {

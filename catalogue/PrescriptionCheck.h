@@ -67,7 +67,7 @@ struct HerbChoice
 
 // The herbs a typed text can mean, as the search understands it, through 中药名, 别名, pinyin and
 // the Latin name: the herb of that very name or 别名 first, then names that begin with it, then
-// pinyin matches, then the rest in the catalogue's order. At most `limit`. Throws std::runtime_error when the catalogue cannot be read.
+// pinyin matches, then the rest; shorter names first, then the catalogue's order. At most `limit`. Throws std::runtime_error when the catalogue cannot be read.
 [[nodiscard]] QList<HerbChoice> herbChoices(CatalogueConnection &connection, const QString &typed, int limit);
 
 } // namespace qorvanel::catalogue

@@ -247,9 +247,9 @@ void TestPrescriptionCheck::choices_data()
     QTest::addColumn<bool>("onlyThese"); // or these first, then Latin names that hold the letters
     QTest::newRow("pinyin initials") << QStringLiteral("rs") << QStringList{QStringLiteral("人参")} << false;
     QTest::newRow("tone-less pinyin") << QStringLiteral("renshen") << QStringList{QStringLiteral("人参")} << true;
-    QTest::newRow("pinyin of a syllable, in the catalogue's order")
+    QTest::newRow("pinyin of any syllable, the shorter name first")
         << QStringLiteral("fuzi")
-        << QStringList{QStringLiteral("地肤子"), QStringLiteral("附子"), QStringLiteral("莱菔子"),
+        << QStringList{QStringLiteral("附子"), QStringLiteral("地肤子"), QStringLiteral("莱菔子"),
                        QStringLiteral("白附子")}
         << false;
     QTest::newRow("the name itself first")

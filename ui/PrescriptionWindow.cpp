@@ -136,6 +136,13 @@ PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connectio
     layout->addLayout(buttons, 3, 1);
     layout->setColumnStretch(0, 2);
     layout->setColumnStretch(1, 5);
+    // The style gives inputs and buttons a smaller face of their own; the window reads as one.
+    for (QWidget *part : findChildren<QWidget *>()) {
+        part->setFont(font());
+    }
+    for (QPushButton *button : {m_add, m_remove, m_clear, m_copy, close}) {
+        button->setMinimumSize(75, 25); // as the main window's buttons
+    }
     setTabOrder(m_input, m_add);
     setTabOrder(m_add, m_list);
     setTabOrder(m_list, m_remove);
@@ -143,7 +150,7 @@ PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connectio
     setTabOrder(m_clear, m_findings);
     setTabOrder(m_findings, m_copy);
     setTabOrder(m_copy, close);
-    resize(760, 460);
+    resize(780, 600);
 
     connect(m_input, &QLineEdit::textEdited, this, &PrescriptionWindow::suggest);
     // Enter without a highlighted suggestion takes the first one.
@@ -314,8 +321,8 @@ void PrescriptionWindow::showFindings(const QList<catalogue::PrescribedHerb> &he
             html += QStringLiteral("<p style=\"margin-top:8px; margin-bottom:2px\"><b style=\"color:%1\">%2</b></p>")
                         .arg(kindColour(finding.kind), catalogue::findingKindName(finding.kind));
         }
-        html += QStringLiteral("<p style=\"margin:0 0 4px 16px\">") + catalogue::findingText(finding).toHtmlEscaped() +
-                QStringLiteral("</p>");
+        html += QStringLiteral("<p style=\"margin:0 0 4px 16px; line-height:125%\">") +
+                catalogue::findingText(finding).toHtmlEscaped() + QStringLiteral("</p>");
     }
     m_findings->setHtml(html);
 }
