@@ -172,6 +172,7 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
             [this] { prescription().open(); });
     m_gridMenu->setObjectName(QStringLiteral("GridMenu"));
+    m_gridMenu->setAccessibleName(QStringLiteral("中药菜单"));
     m_gridMenu->addAction(QStringLiteral("加入配伍检查"), this, [this] {
         prescription().addHerb(m_menuHerb);
         prescription().open();
