@@ -20,14 +20,10 @@ const QString SearchQuery =
     ListingQuery + QStringLiteral(" where 中药名 like ? or 别名 like ? or Deciphered(功能) like ? "
                                   "or 中药分类 like ? or PinyinMatches(拼音, ?) or LatinMatches(拉丁语, ?)");
 
-namespace {
-
 QString likePattern(const QString &keyword)
 {
     return u'%' + keyword + u'%';
 }
-
-} // namespace
 
 QVariantList searchBindings(const QString &keyword)
 {

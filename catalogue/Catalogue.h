@@ -39,6 +39,8 @@ extern const QString ListingQuery;
 // never becomes statement text.
 extern const QString SearchQuery;
 QVariantList searchBindings(const QString &keyword);
+// The LIKE pattern that finds the keyword anywhere in a column.
+QString likePattern(const QString &keyword);
 
 class CatalogueConnection;
 // Whether the keyword can be searched at all: one holding a NUL would be cut short by SQLite, and

@@ -9,17 +9,20 @@
 #include "HerbSummary.h"
 #include "PictureFolder.h"
 #include "PlateViewer.h"
+#include "PrescriptionWindow.h"
 #include "RuntimeFolder.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -128,6 +131,7 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     , m_connection(connectionNameFor(this), QByteArray(settings::DecipherKey))
     , m_model(std::make_unique<catalogue::CatalogueModel>(m_connection))
     , m_statusText(new QLabel(this))
+    , m_gridMenu(new QMenu(this))
 {
     installAccessibleInterfaces();
     m_ui->setupUi(this);
@@ -198,6 +202,20 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     QWidget::setTabOrder(m_ui->DBGrid1, m_ui->Image2);
     QWidget::setTabOrder(m_ui->Image2, m_ui->Button_Copy);
     m_ui->Image2->setFocusPolicy(Qt::NoFocus);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
+            [this] { prescription().open(); });
+    m_gridMenu->setObjectName(QStringLiteral("GridMenu"));
+    m_gridMenu->setAccessibleName(QStringLiteral("中药菜单"));
+    m_gridMenu->addAction(QStringLiteral("加入配伍检查"), this, [this] {
+        prescription().addHerb(m_menuHerb);
+        prescription().open();
+    });
+    // An edit in the grid shows in an open check at once.
+    connect(m_model.get(), &catalogue::CatalogueModel::dataChanged, this, [this] {
+        if (m_prescription != nullptr && m_prescription->isVisible()) {
+            m_prescription->recheck();
+        }
+    });
     for (QWidget *watched : {static_cast<QWidget *>(m_ui->searchkeyword), static_cast<QWidget *>(m_ui->Image1),
                              static_cast<QWidget *>(m_ui->Image2), static_cast<QWidget *>(m_ui->Label3)}) {
         watched->installEventFilter(this);
@@ -318,8 +336,25 @@ void TForm1::makeFirstRowCurrent()
     }
 }
 
+void TForm1::showGridMenu(const QContextMenuEvent *event)
+{
+    auto *grid = m_ui->DBGrid1;
+    // From the keyboard the menu is for the current row, from the mouse for the row under it.
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = keyboard ? grid->currentIndex() : grid->indexAt(event->pos());
+    if (!index.isValid()) {
+        return;
+    }
+    m_menuHerb = m_model->fieldText(index.row(), catalogue::Number).toLongLong();
+    m_gridMenu->popup(keyboard ? grid->viewport()->mapToGlobal(grid->visualRect(index).center()) : event->globalPos());
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ContextMenu && (watched == m_ui->DBGrid1 || watched == m_ui->DBGrid1->viewport())) {
+        showGridMenu(static_cast<QContextMenuEvent *>(event));
+        return true;
+    }
     if (watched == m_ui->DBGrid1->viewport() && event->type() == QEvent::Wheel) {
         return GridWheelWndProc(static_cast<QWheelEvent *>(event));
     }
@@ -477,6 +512,14 @@ void TForm1::Image2Click()
         m_plateViewer = new PlateViewer(this);
     }
     m_plateViewer->showHerb(m_ui->Image2->pixmap(), herb);
+}
+
+PrescriptionWindow &TForm1::prescription()
+{
+    if (m_prescription == nullptr) {
+        m_prescription = new PrescriptionWindow(m_connection, this);
+    }
+    return *m_prescription;
 }
 
 void TForm1::Button_CopyClick()

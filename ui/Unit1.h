@@ -13,6 +13,8 @@
 #include <optional>
 #include <sys/types.h>
 
+class QContextMenuEvent;
+class QMenu;
 class QWheelEvent;
 
 namespace Ui {
@@ -22,6 +24,7 @@ class TForm1;
 namespace qorvanel::ui {
 
 class PlateViewer;
+class PrescriptionWindow;
 
 // Where the window finds and puts things, and how it tells the user. Tests pass their own.
 struct Environment
@@ -62,6 +65,8 @@ public:
     void searchkeywordClick();
     void searchkeywordDblClick();
     void searchkeywordEnter();
+    // The prescription check, made on first use and kept, with its list, for the rest of the run.
+    PrescriptionWindow &prescription();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +80,7 @@ private:
     void deployPictures();
     void makeFirstRowCurrent();
     void clearPicture();
+    void showGridMenu(const QContextMenuEvent *event); // 加入配伍检查 for the row
     void openLink(const char *setting);
     // Runs a handler; a failure becomes the default error report and the window goes on.
     template <typename Handler> void guarded(Handler &&handler);
@@ -90,6 +96,9 @@ private:
     std::optional<qint64> m_shownHerb;    // 编号 of the herb whose picture Image2 shows
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
     QWidget *m_pictureFocusMark;
+    PrescriptionWindow *m_prescription = nullptr;
+    QMenu *m_gridMenu;
+    qint64 m_menuHerb = 0; // 编号 of the row the grid's menu was opened on
 };
 
 } // namespace qorvanel::ui
