@@ -69,7 +69,7 @@ bool writeAll(int fd, const char *data, size_t size, la_int64_t offset)
     return true;
 }
 
-// A new file only (O_EXCL, O_NOFOLLOW), flushed to disk before it counts as written.
+// A new file only (O_EXCL, O_NOFOLLOW). Flushed to disk with the rest of the staging folder.
 bool writeEntry(archive *reader, int folder, const QString &file)
 {
     const Descriptor out(::openat(folder, QFile::encodeName(file).constData(),
@@ -86,7 +86,7 @@ bool writeEntry(archive *reader, int folder, const QString &file)
             return false;
         }
     }
-    return status == ARCHIVE_EOF && ::fsync(out.get()) == 0;
+    return status == ARCHIVE_EOF;
 }
 
 // Shown before the first picture is written and drawn at once: on a busy disk a first start takes
@@ -248,8 +248,10 @@ bool deployLocked(QByteArrayView archive, const QString &name, int target, const
         return false;
     }
     const Descriptor staging = openFolderAt(target, stagingName);
+    // One flush of the file system after the last file, not one per file: the folder's files and
+    // entries all reach the disk before anything is renamed into place.
     bool done = staging.isValid() && unpackInto(archive, name, staging.get(), present.isValid() ? &missing : nullptr) &&
-                ::fsync(staging.get()) == 0;
+                ::syncfs(staging.get()) == 0;
     if (done && !present.isValid()) {
         // The complete folder takes the name in one step, after its files and itself are on disk.
         done = renameNoReplace(target, stagingName, target, folderName) && ::fsync(target) == 0;

@@ -1,7 +1,7 @@
 // The window's costs on its own platform, each beside what it cannot beat: a click on a herb
-// beside decoding that picture alone; the search and the listing on the packaged catalogue and on
-// one a hundred times larger beside SQLite reading the same texts stored plainly; peak memory
-// beside an empty window->
+// beside decoding and painting that picture in a bare label; the search and the listing on the
+// packaged catalogue and on one a hundred times larger beside SQLite reading the same texts stored
+// plainly; peak memory beside an empty window.
 //
 // bench_figures                      timing figures (offscreen unless QT_QPA_PLATFORM says otherwise)
 // bench_figures --memory empty|window PROGRAM_FOLDER
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -236,11 +237,24 @@ void timingFigures()
             });
         check(!description->toPlainText().isEmpty(), "the click showed no description");
         const QString picture = fixture.window().pictureFolder() + QStringLiteral("/pic6.jpg");
-        const double decode = medianMs(51, [&] {
-            QImageReader reader(picture);
-            check(!reader.read().isNull(), "the picture cannot be decoded");
-        });
-        print("click to description and picture", click, "ms", "decoding the picture alone", decode);
+        // The fair reference: the same plate decoded and painted in a bare label of the picture box's size.
+        QLabel bare;
+        bare.setFixedSize(fixture.control<QLabel>("Image2")->size());
+        bare.show();
+        const double decode = medianMs(
+            51,
+            [&] {
+                QImageReader reader(picture);
+                const QImage image = reader.read();
+                check(!image.isNull(), "the picture cannot be decoded");
+                bare.setPixmap(QPixmap::fromImage(image));
+                bare.repaint();
+            },
+            [&] {
+                bare.clear();
+                QCoreApplication::processEvents();
+            });
+        print("click to description and picture", click, "ms", "the plate decoded and painted in a bare label", decode);
     }
 
     for (const int copies : {1, Copies}) {

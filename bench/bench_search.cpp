@@ -23,13 +23,9 @@ const QString Chinese = QStringLiteral("人参");
 const QString Pinyin = QStringLiteral("renshen");
 const QString Latin = QStringLiteral("Ginseng");
 
-// The search as it was before pinyin and Latin names: the four LIKE conditions alone. A function,
-// since the listing query is a global of another file.
-QString fourConditions()
-{
-    return catalogue::ListingQuery +
-           QStringLiteral(" where 中药名 like ? or 别名 like ? or Deciphered(功能) like ? or 中药分类 like ?");
-}
+// The search as it was before pinyin and Latin names: the four LIKE conditions alone.
+const QString FourConditions =
+    QStringLiteral("中药名 like ? or 别名 like ? or Deciphered(功能) like ? or 中药分类 like ?");
 
 // One window on the packaged catalogue for every benchmark, made and closed in main().
 WindowFixture *window = nullptr;
@@ -71,32 +67,32 @@ void BM_WindowSearch_Latin(benchmark::State &state)
 }
 BENCHMARK(BM_WindowSearch_Latin)->Unit(benchmark::kMillisecond);
 
-void queryAlone(benchmark::State &state, const QString &statement, const QVariantList &bindings)
+void queryAlone(benchmark::State &state, const QString &condition, const QVariantList &bindings)
 {
     catalogue::CatalogueConnection connection(QStringLiteral("bench"), QByteArray(settings::DecipherKey));
     connection.setDatabasePath(packagedWindow().window().temporaryDatabasePath());
     catalogue::CatalogueModel model(connection);
     for (auto _ : state) {
-        model.load(statement, bindings);
+        model.load(condition, bindings);
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
 
 void BM_Query_Chinese_FourConditions(benchmark::State &state)
 {
-    queryAlone(state, fourConditions(), catalogue::searchBindings(Chinese).mid(0, 4));
+    queryAlone(state, FourConditions, catalogue::searchBindings(Chinese).mid(0, 4));
 }
 BENCHMARK(BM_Query_Chinese_FourConditions)->Unit(benchmark::kMillisecond);
 
 void BM_Query_Chinese_WithPinyinAndLatin(benchmark::State &state)
 {
-    queryAlone(state, catalogue::SearchQuery, catalogue::searchBindings(Chinese));
+    queryAlone(state, catalogue::SearchCondition, catalogue::searchBindings(Chinese));
 }
 BENCHMARK(BM_Query_Chinese_WithPinyinAndLatin)->Unit(benchmark::kMillisecond);
 
 void BM_Query_Pinyin_WithPinyinAndLatin(benchmark::State &state)
 {
-    queryAlone(state, catalogue::SearchQuery, catalogue::searchBindings(Pinyin));
+    queryAlone(state, catalogue::SearchCondition, catalogue::searchBindings(Pinyin));
 }
 BENCHMARK(BM_Query_Pinyin_WithPinyinAndLatin)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,8 @@
 // display named by DISPLAY (with a window manager running), beside an empty Qt window of the same
 // size. Also reads each process's peak resident memory once its window is up.
 //
-// bench_startup RUNS SETTLE_MS -- NAME PROGRAM [ARG...] -- NAME PROGRAM [ARG...]
+// bench_startup RUNS SETTLE_MS [--prepare COMMAND] -- NAME PROGRAM [ARG...] -- NAME PROGRAM [ARG...]
+// COMMAND runs through the shell before every run, outside the timing (say, to empty a folder).
 // Prints one line per program: name, median milliseconds to the window, median VmHWM in kB, and
 // the median processor time its threads had spent when the window appeared (ms), which a busy
 // machine disturbs far less than the elapsed time.
@@ -203,14 +204,20 @@ template <typename T> T median(std::vector<T> values)
 
 int main(int argc, char **argv)
 {
-    if (argc < 6 || std::strcmp(argv[3], "--") != 0) {
-        std::fprintf(stderr, "usage: %s RUNS SETTLE_MS -- NAME PROGRAM [ARG...] [-- NAME PROGRAM [ARG...]]\n", argv[0]);
+    const bool prepares = argc > 4 && std::strcmp(argv[3], "--prepare") == 0;
+    const int first = prepares ? 5 : 3;
+    if (argc < first + 3 || std::strcmp(argv[first], "--") != 0) {
+        std::fprintf(
+            stderr,
+            "usage: %s RUNS SETTLE_MS [--prepare COMMAND] -- NAME PROGRAM [ARG...] [-- NAME PROGRAM [ARG...]]\n",
+            argv[0]);
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
     const std::chrono::milliseconds settle(std::atoi(argv[2]));
+    const char *prepare = prepares ? argv[4] : nullptr;
     std::vector<Program> programs;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
             programs.emplace_back();
         } else if (programs.back().name.empty()) {
@@ -229,6 +236,10 @@ int main(int argc, char **argv)
     // run each first (page cache, font cache, the pictures unpacked).
     for (int run = -1; run < runs; ++run) {
         for (Program &program : programs) {
+            if (prepare != nullptr && std::system(prepare) != 0) {
+                std::fprintf(stderr, "the preparation failed: %s\n", prepare);
+                return 1;
+            }
             if (!runOnce(display, program, settle)) {
                 return 1;
             }

@@ -16,9 +16,9 @@ namespace qorvanel::catalogue {
 
 const QString ListingQuery =
     QStringLiteral("Select 编号,图像,中药名,中药分类,拼音,别名,药部,性味,归经,功能,用法,禁忌 from db");
-const QString SearchQuery =
-    ListingQuery + QStringLiteral(" where 中药名 like ? or 别名 like ? or Deciphered(功能) like ? "
-                                  "or 中药分类 like ? or PinyinMatches(拼音, ?) or LatinMatches(拉丁语, ?)");
+const QString SearchCondition =
+    QStringLiteral("中药名 like ? or 别名 like ? or Deciphered(功能) like ? or 中药分类 like ? "
+                   "or PinyinMatches(拼音, ?) or LatinMatches(拉丁语, ?)");
 
 QString likePattern(const QString &keyword)
 {

@@ -7,7 +7,6 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
@@ -34,10 +33,10 @@ enum Position {
 };
 
 extern const QString ListingQuery;
-// The listing's columns where 中药名, 别名, the deciphered 功能 or 中药分类 is LIKE one pattern,
-// bound four times, or where the keyword itself matches 拼音 or 拉丁语 (HerbMatch.h); the keyword
-// never becomes statement text.
-extern const QString SearchQuery;
+// What the search admits of the listing: 中药名, 别名, the deciphered 功能 or 中药分类 LIKE one
+// pattern, bound four times, or the keyword itself matching 拼音 or 拉丁语 (HerbMatch.h); the
+// keyword never becomes statement text.
+extern const QString SearchCondition;
 QVariantList searchBindings(const QString &keyword);
 // The LIKE pattern that finds the keyword anywhere in a column.
 QString likePattern(const QString &keyword);
@@ -76,10 +75,11 @@ private:
     DecipheredCache m_deciphered; // 功能 as the search reads it, for as long as the copy is open
 };
 
-// The result set the grid shows. Its exact row count is known as soon as it is loaded; rows are
-// read from the statement, in its order, a page at a time as they are first needed, so a large
-// catalogue shows its first screen at once. Text columns are edited in place and written back by
-// 编号; memo columns show a placeholder.
+// The result set the grid shows: the rows of the listing that a condition admits, in the table's
+// order. Loading finds the 编号 of every such row at once, which gives the exact count; the rows
+// themselves are read by 编号 a page at a time as they are first needed, wherever they are, so a
+// large catalogue shows its first screen, and its last, at once. Text columns are edited in place
+// and written back by 编号; memo columns show a placeholder.
 class CatalogueModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -87,9 +87,9 @@ class CatalogueModel : public QAbstractTableModel
 public:
     explicit CatalogueModel(CatalogueConnection &connection, QObject *parent = nullptr);
 
-    // Replaces the result set. Throws std::runtime_error with the database's message on failure,
-    // leaving the model empty and closed.
-    void load(const QString &statement, const QVariantList &bindings = {});
+    // Replaces the result set with the rows the condition admits, every row without one. Throws
+    // std::runtime_error with the database's message on failure, leaving the model empty and closed.
+    void load(const QString &condition = {}, const QVariantList &bindings = {});
     // Loads the rows the keyword finds; one that cannot be a pattern finds none (canBePattern).
     void search(const QString &keyword);
     void clear();
@@ -111,15 +111,16 @@ signals:
 
 private:
     [[nodiscard]] const QVariant &stored(int row, int column) const;
-    void readThrough(int row) const;
+    // Reads the page's rows by their 编号; throws std::runtime_error when the statement fails.
+    void readPage(std::size_t page) const;
     void forget(); // the empty, closed state, without telling the views
     void writeCell(const QModelIndex &index, const QString &value);
 
     CatalogueConnection &m_connection;
-    mutable QSqlQuery m_statement; // forward-only, just past the rows read so far
-    QSqlRecord m_columns;
-    int m_count = 0;
-    mutable std::vector<QVariant> m_values; // the rows read so far, column after column
+    std::vector<qint64> m_numbers; // 编号 of every row of the result set, in its order
+    mutable QSqlRecord m_columns;
+    // The rows by page, column after column; a page not read yet is empty.
+    mutable std::vector<std::vector<QVariant>> m_pages;
     mutable bool m_readFailed = false;
     bool m_open = false;
     QHash<quint64, QVariant> m_edits; // edited cells of the current result set, by row and column

@@ -4,15 +4,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qorvanel::catalogue {
 
 namespace {
 
-// Rows read at a time: more than a screen, and the whole packaged catalogue at once, so that its
-// statement is finished (and its read lock released) right after loading, as before.
-constexpr int PageRows = 1024;
+// Rows read at a time: a few screens, so that scrolling reads now and then and a jump reads little.
+constexpr std::size_t PageRows = 128;
 
 bool isMemo(int position)
 {
@@ -31,28 +31,31 @@ CatalogueModel::CatalogueModel(CatalogueConnection &connection, QObject *parent)
     , m_connection(connection)
 {}
 
-void CatalogueModel::load(const QString &statement, const QVariantList &bindings)
+void CatalogueModel::load(const QString &condition, const QVariantList &bindings)
 {
     beginResetModel();
     forget();
     try {
         const QSqlDatabase db = m_connection.database();
-        m_statement = execute(db, statement, bindings);
-        m_columns = m_statement.record();
-        readThrough(PageRows - 1);
-        if (m_readFailed) {
-            fail(m_statement.lastError());
+        m_columns = execute(db, ListingQuery + QStringLiteral(" limit 0")).record();
+        // One pass over the table finds and counts the rows, the condition run once per row. The
+        // listing's own order is the table's, and SQLite keeps a table in the order of its integer
+        // key 编号: the ordering only says so, it sorts nothing.
+        QString numbers = QStringLiteral("Select 编号 from db");
+        if (!condition.isEmpty()) {
+            numbers += QStringLiteral(" where ") + condition;
         }
-        if (m_statement.isActive()) {
-            // More rows than a page: the engine counts the rest without handing them over. Nothing
-            // else writes to the copy meanwhile, and the open statement holds its read lock.
-            QSqlQuery count = execute(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(statement), bindings);
-            if (!count.next()) {
-                fail(count.lastError());
-            }
-            m_count = count.value(0).toInt();
-        } else {
-            m_count = static_cast<int>(m_values.size() / static_cast<std::size_t>(m_columns.count()));
+        QSqlQuery query = execute(db, numbers, bindings);
+        while (query.next()) {
+            m_numbers.push_back(query.value(0).toLongLong());
+        }
+        if (query.lastError().isValid()) {
+            fail(query.lastError());
+        }
+        std::sort(m_numbers.begin(), m_numbers.end());
+        m_pages.resize((m_numbers.size() + PageRows - 1) / PageRows);
+        if (!m_pages.empty()) {
+            readPage(0);
         }
         m_open = true;
     } catch (...) {
@@ -66,7 +69,7 @@ void CatalogueModel::load(const QString &statement, const QVariantList &bindings
 void CatalogueModel::search(const QString &keyword)
 {
     if (canBePattern(keyword, m_connection)) {
-        load(SearchQuery, searchBindings(keyword));
+        load(SearchCondition, searchBindings(keyword));
     } else {
         clear();
     }
@@ -81,56 +84,72 @@ void CatalogueModel::clear()
 
 void CatalogueModel::forget()
 {
-    m_statement = QSqlQuery();
+    m_numbers.clear();
     m_columns = QSqlRecord();
-    m_values.clear();
+    m_pages.clear();
     m_edits.clear();
-    m_count = 0;
     m_open = false;
     m_readFailed = false;
 }
 
-void CatalogueModel::readThrough(int row) const
+void CatalogueModel::readPage(std::size_t page) const
 {
+    const auto first = m_numbers.cbegin() + static_cast<std::ptrdiff_t>(page * PageRows);
+    const auto last =
+        m_numbers.cbegin() + static_cast<std::ptrdiff_t>(std::min(m_numbers.size(), (page + 1) * PageRows));
+    QString statement = ListingQuery + QStringLiteral(" where 编号 in (");
+    QVariantList numbers;
+    for (auto number = first; number != last; ++number) {
+        statement += number == first ? QStringLiteral("?") : QStringLiteral(",?");
+        numbers << *number;
+    }
+    statement += u')';
+    QSqlQuery query = execute(m_connection.database(), statement, numbers);
     const auto columns = static_cast<std::size_t>(m_columns.count());
-    if (columns == 0) {
-        return;
-    }
-    // Whole pages, so that scrolling reads now and then rather than on every step.
-    const auto wanted = (static_cast<std::size_t>(row) / PageRows + 1) * PageRows * columns;
-    while (m_values.size() < wanted && m_statement.isActive() && !m_readFailed) {
-        if (!m_statement.next()) {
-            if (m_statement.lastError().isValid()) {
-                m_readFailed = true;
-            } else {
-                m_statement.finish(); // releases the statement and its read lock
-            }
-            break;
+    std::vector<QVariant> values(static_cast<std::size_t>(last - first) * columns);
+    while (query.next()) {
+        // Each row goes to its own place, whatever order the engine hands them over in.
+        const qint64 number = query.value(Number).toLongLong();
+        const auto at = std::lower_bound(first, last, number);
+        if (at == last || *at != number) {
+            continue;
         }
+        const auto row = static_cast<std::size_t>(at - first);
         for (std::size_t column = 0; column < columns; ++column) {
-            m_values.push_back(m_statement.value(static_cast<int>(column)));
+            values[row * columns + column] = query.value(static_cast<int>(column));
         }
     }
+    if (query.lastError().isValid()) {
+        fail(query.lastError());
+    }
+    m_pages[page] = std::move(values);
 }
 
 const QVariant &CatalogueModel::stored(int row, int column) const
 {
     static const QVariant missing;
-    const auto columns = static_cast<std::size_t>(m_columns.count());
-    const auto at = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
-    if (at >= m_values.size() && m_open && !m_readFailed) {
-        readThrough(row);
-        if (m_readFailed) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.count()) {
+        return missing;
+    }
+    const std::size_t page = static_cast<std::size_t>(row) / PageRows;
+    if (m_pages[page].empty() && !m_readFailed) {
+        try {
+            readPage(page);
+        } catch (const std::exception &error) {
+            m_readFailed = true;
             // Met while painting or reading a row: reported once the grid has finished.
             QMetaObject::invokeMethod(
                 const_cast<CatalogueModel *>(this),
-                [this, text = m_statement.lastError().text()] {
+                [this, text = QString::fromUtf8(error.what())] {
                     emit const_cast<CatalogueModel *>(this)->failed(text);
                 },
                 Qt::QueuedConnection);
         }
     }
-    return at < m_values.size() ? m_values[at] : missing;
+    const std::vector<QVariant> &values = m_pages[page];
+    const std::size_t at =
+        static_cast<std::size_t>(row) % PageRows * m_columns.count() + static_cast<std::size_t>(column);
+    return at < values.size() ? values[at] : missing;
 }
 
 QString CatalogueModel::fieldText(int row, int position) const
@@ -140,7 +159,7 @@ QString CatalogueModel::fieldText(int row, int position) const
 
 int CatalogueModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_count;
+    return parent.isValid() ? 0 : static_cast<int>(m_numbers.size());
 }
 
 int CatalogueModel::columnCount(const QModelIndex &parent) const

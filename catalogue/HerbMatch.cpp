@@ -1,5 +1,8 @@
 #include "HerbMatch.h"
 
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -72,32 +75,46 @@ template <typename Take> void forEachToneFree(QStringView text, Take take)
     }
 }
 
-} // namespace
-
-FoldedPinyin foldPinyin(QStringView pinyin)
+// Lower case without a call into Qt for ASCII, which nearly every pinyin letter is.
+QChar lower(QChar c)
 {
-    FoldedPinyin folded;
-    // Folding never lengthens the text: one allocation each, as it runs for every row of a search.
-    folded.letters.reserve(pinyin.size());
-    folded.initials.reserve(pinyin.size());
-    folded.syllableStarts.reserve(pinyin.size());
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c.unicode() < 0x80 ? c : c.toLower();
+}
+
+// Folds into any containers that take push_back: the public result, or the buffers on the stack
+// that a search folds the pinyin of every row into.
+template <typename Letters, typename Starts>
+void foldInto(QStringView pinyin, Letters &letters, Starts &syllableStarts, Letters &initials)
+{
     bool syllableStart = true;
     forEachToneFree(pinyin, [&](QChar c) {
         if (separatesSyllables(c)) {
             syllableStart = true;
             return;
         }
-        QChar letter = c.toLower();
+        QChar letter = lower(c);
         if (letter == u'v') {
             letter = u'u'; // v is how ü is typed; no pinyin syllable has a v of its own
         }
         if (syllableStart) {
-            folded.syllableStarts << folded.letters.size();
-            folded.initials += letter;
+            syllableStarts.push_back(letters.size());
+            initials.push_back(letter);
             syllableStart = false;
         }
-        folded.letters += letter;
+        letters.push_back(letter);
     });
+}
+
+} // namespace
+
+FoldedPinyin foldPinyin(QStringView pinyin)
+{
+    FoldedPinyin folded;
+    // Folding never lengthens the text.
+    folded.letters.reserve(pinyin.size());
+    folded.initials.reserve(pinyin.size());
+    folded.syllableStarts.reserve(pinyin.size());
+    foldInto(pinyin, folded.letters, folded.syllableStarts, folded.initials);
     return folded;
 }
 
@@ -108,6 +125,9 @@ HerbKeyword::HerbKeyword(QString keyword)
     const QString text = decomposed(m_keyword);
     m_latin = isLatinKeyword(text) && std::count_if(text.cbegin(), text.cend(), isAsciiLetter) >= 2;
     if (m_latin) {
+        if (std::all_of(m_keyword.cbegin(), m_keyword.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            m_asciiFolded = m_keyword.toLower();
+        }
         m_folded = foldPinyin(text).letters;
         if (!std::all_of(m_folded.cbegin(), m_folded.cend(), isAsciiLetter)) {
             m_folded.clear(); // digits, "%", "_" and the like never occur in pinyin
@@ -120,28 +140,66 @@ bool HerbKeyword::matchesPinyin(QStringView pinyin) const
     if (m_folded.isEmpty()) {
         return false;
     }
-    const FoldedPinyin folded = foldPinyin(pinyin);
-    if (folded.initials.startsWith(m_folded)) {
+    QVarLengthArray<QChar, 64> letters;
+    QVarLengthArray<QChar, 64> initials;
+    QVarLengthArray<qsizetype, 16> syllableStarts;
+    foldInto(pinyin, letters, syllableStarts, initials);
+    if (QStringView(initials.constData(), initials.size()).startsWith(m_folded)) {
         return true;
     }
-    const QStringView letters(folded.letters);
-    return std::any_of(folded.syllableStarts.cbegin(), folded.syllableStarts.cend(),
-                       [&](qsizetype start) { return letters.mid(start).startsWith(m_folded); });
+    const QStringView folded(letters.constData(), letters.size());
+    return std::any_of(syllableStarts.cbegin(), syllableStarts.cend(),
+                       [&](qsizetype start) { return folded.mid(start).startsWith(m_folded); });
 }
 
 bool HerbKeyword::matchesLatin(QStringView latinName) const
 {
-    return m_latin && latinName.contains(m_keyword, Qt::CaseInsensitive);
+    if (!m_latin) {
+        return false;
+    }
+    if (m_asciiFolded.isEmpty()) {
+        return latinName.contains(m_keyword, Qt::CaseInsensitive);
+    }
+    // An ASCII keyword, folded once: each character of the name is folded as Qt folds it, without
+    // Qt's general search that folds both texts at every step.
+    const auto folded = [](QChar c) { return c.unicode() < 0x80 ? lower(c) : QChar(c.toCaseFolded()); };
+    const qsizetype length = m_asciiFolded.size();
+    for (qsizetype at = 0; at + length <= latinName.size(); ++at) {
+        qsizetype i = 0;
+        while (i < length && folded(latinName[at + i]) == m_asciiFolded[i]) {
+            ++i;
+        }
+        if (i == length) {
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {
 
 constexpr int KeywordArgument = 1;
 
-QString textOf(sqlite3_value *value)
+// A value's text in UTF-16, decoded into a buffer on the stack: a search reads a row's text for
+// every row, and neither a new string nor SQLite's own conversion is cheap enough for that.
+class ValueText
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
-}
+public:
+    explicit ValueText(sqlite3_value *value)
+    {
+        const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                  sqlite3_value_bytes(value));
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        m_text.resize(decoder.requiredSpace(utf8.size()));
+        m_text.resize(decoder.appendToBuffer(m_text.data(), utf8) - m_text.data());
+    }
+
+    [[nodiscard]] QStringView view() const { return {m_text.constData(), m_text.size()}; }
+
+private:
+    QVarLengthArray<QChar, 256> m_text;
+};
 
 // The keyword is one bound parameter, the same for every row, so SQLite keeps its prepared form
 // for the whole statement: it is folded once per search, not once per row.
@@ -150,7 +208,7 @@ const HerbKeyword *preparedKeyword(sqlite3_context *context, sqlite3_value *keyw
     if (const auto *prepared = static_cast<const HerbKeyword *>(sqlite3_get_auxdata(context, KeywordArgument))) {
         return prepared;
     }
-    sqlite3_set_auxdata(context, KeywordArgument, new HerbKeyword(textOf(keyword)),
+    sqlite3_set_auxdata(context, KeywordArgument, new HerbKeyword(ValueText(keyword).view().toString()),
                         [](void *prepared) { delete static_cast<HerbKeyword *>(prepared); });
     // SQLite deletes it at once when it cannot keep it.
     return static_cast<const HerbKeyword *>(sqlite3_get_auxdata(context, KeywordArgument));
@@ -173,7 +231,7 @@ template <Match match> void matchFunction(sqlite3_context *context, int, sqlite3
             return;
         }
         // A Chinese keyword is turned away before the row's text is even read.
-        sqlite3_result_int(context, keyword->isLatin() && (keyword->*match)(textOf(arguments[0])) ? 1 : 0);
+        sqlite3_result_int(context, keyword->isLatin() && (keyword->*match)(ValueText(arguments[0]).view()) ? 1 : 0);
     } catch (const std::bad_alloc &) {
         sqlite3_result_error_nomem(context);
     }

@@ -46,8 +46,9 @@ public:
 
 private:
     QString m_keyword;
-    QString m_folded; // empty when the keyword cannot match a pinyin
-    bool m_latin;     // whether the keyword can match a Latin name at all
+    QString m_folded;      // empty when the keyword cannot match a pinyin
+    QString m_asciiFolded; // the keyword in lower case when it is all ASCII, else empty
+    bool m_latin;          // whether the keyword can match a Latin name at all
 };
 
 // Registers PinyinMatches(pinyin, keyword) and LatinMatches(latinName, keyword), each true (1) or

@@ -14,8 +14,8 @@ trap 'rm -rf "$work"' EXIT
 runtime=$(mktemp -d /dev/shm/qorvanel-bench.XXXXXX 2>/dev/null || mktemp -d "$work/runtime.XXXXXX")
 trap 'rm -rf "$work" "$runtime"' EXIT
 chmod 700 "$runtime"
-mkdir -p "$work/program"
-cp build/app/qorvanel "$work/program/"
+mkdir -p "$work/program" "$work/first"
+cp build/app/qorvanel "$work/program/" && cp build/app/qorvanel "$work/first/"
 export XDG_RUNTIME_DIR="$runtime"
 results="$work/results"
 
@@ -26,6 +26,8 @@ set -e
 openbox >/dev/null 2>&1 & wm=\$!
 sleep 1
 build/bench/bench_startup 9 300 -- qorvanel "$work/program/qorvanel" -- empty build/bench/empty_window >"$work/startup"
+# The first start: a program folder without its pictures, emptied before each run (outside the timing).
+build/bench/bench_startup 5 300 --prepare "rm -rf '$work/first/Images'" -- first "$work/first/qorvanel" >"$work/firststart"
 build/bench/bench_figures --memory empty "$work/program" >"$work/memory"
 build/bench/bench_figures --memory window "$work/program" >>"$work/memory"
 kill \$wm
@@ -39,6 +41,16 @@ awk -F'\t' '
         printf "start-up, processor time to the window\t%s\tms\tthe empty window\t%s\n", cpu, ecpu
         printf "peak memory after a warm start (whole process)\t%.1f\tMB\tthe empty window\t%.1f\n", kb / 1024, ekb / 1024
     }' "$work/startup" >"$results"
+# The first start's reference: the same archive unpacked by 7-Zip into an empty folder, then sync
+# (the median of five runs).
+for run in 1 2 3 4 5; do
+    rm -rf "$work/unpacked"
+    start=$(date +%s%N)
+    7zz x -o"$work/unpacked" build/data/Images.7z >/dev/null
+    sync
+    echo $((($(date +%s%N) - start) / 1000))
+done | sort -n | sed -n 3p | awk -v first="$(cut -f2 "$work/firststart")" '
+    { printf "first start to the window shown\t%s\tms\t7zz x of the archive, then sync\t%.1f\n", first, $1 / 1000 }' >>"$results"
 awk -F'\t' '
     $1 == "empty" { empty = $2 } $1 != "empty" { kb[$1] = $2 }
     END {

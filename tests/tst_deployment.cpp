@@ -17,6 +17,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <dlfcn.h>
+
 using namespace qorvanel;
 
 namespace {
@@ -115,6 +117,53 @@ QStringList packagedPictures()
 
 } // namespace
 
+// The deployment's flush and rename, watched: this program's own syncfs and renameat2 stand in
+// front of the C library's, note what the target folder holds at that moment and pass the call on.
+namespace {
+
+struct FlushWatch
+{
+    QString target;       // the folder being deployed into; empty when not watching
+    QStringList expected; // the pictures the staging folder must hold, whole, when flushed
+    QByteArray content;   // what each of them holds
+    int flushes = 0;      // flushes that found the staging folder complete
+    int earlyFlushes = 0; // flushes that found it incomplete, or the folder already renamed
+    int renamesBeforeFlush = 0;
+} watch;
+
+void noteFlush()
+{
+    if (watch.target.isEmpty()) {
+        return;
+    }
+    const QStringList staging =
+        QDir(watch.target).entryList({QStringLiteral(".Images.partial-*")}, QDir::Dirs | QDir::Hidden);
+    bool complete = staging.size() == 1 && !QFileInfo::exists(watch.target + QStringLiteral("Images"));
+    for (const QString &file : watch.expected) {
+        complete = complete && testsupport::readFile(watch.target + staging.value(0) + u'/' + file) == watch.content;
+    }
+    ++(complete ? watch.flushes : watch.earlyFlushes);
+}
+
+} // namespace
+
+extern "C" int syncfs(int fd)
+{
+    noteFlush();
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "syncfs"));
+    return real(fd);
+}
+
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    if (!watch.target.isEmpty() && watch.flushes == 0) {
+        ++watch.renamesBeforeFlush;
+    }
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char *, int, const char *, unsigned int)>(dlsym(RTLD_NEXT, "renameat2"));
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
 class TestDeployment : public QObject
 {
     Q_OBJECT
@@ -134,6 +183,7 @@ private slots:
     void incompleteFolderIsCompleted();
     void completeFolderIsLeftUntouched();
     void racingDeploymentsBothSucceed();
+    void stagingIsFlushedWholeBeforeItIsRenamed();
 };
 
 void TestDeployment::resourceLookup_data()
@@ -337,6 +387,28 @@ void TestDeployment::racingDeploymentsBothSucceed()
     QStringList expected = pictures;
     expected.sort();
     QCOMPARE(found, expected);
+}
+
+void TestDeployment::stagingIsFlushedWholeBeforeItIsRenamed()
+{
+    QTemporaryDir dir;
+    QStringList pictures;
+    QList<Entry> entries{{"Images/", AE_IFDIR, {}, {}}};
+    const QByteArray content(64 * 1024, 'j'); // several blocks each, so a file cut short shows
+    for (int n = 2; n < 40; ++n) {
+        pictures << QStringLiteral("pic%1.jpg").arg(n);
+        entries << Entry{"Images/" + pictures.last().toUtf8(), AE_IFREG, content, {}};
+    }
+    watch = {dir.path() + u'/', pictures, content};
+    const bool deployed = app::deployFolderArchive(makeArchive(entries), Images, watch.target, pictures);
+    const FlushWatch seen = watch;
+    watch = {};
+
+    QVERIFY(deployed);
+    QCOMPARE(seen.earlyFlushes, 0);
+    QCOMPARE(seen.flushes, 1);
+    QCOMPARE(seen.renamesBeforeFlush, 0);
+    QCOMPARE(QDir(dir.path() + QStringLiteral("/Images")).entryList(QDir::Files).size(), pictures.size());
 }
 
 QTEST_MAIN(TestDeployment)

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -39,6 +40,8 @@ private slots:
     void editingAFarRowWritesItBack();
     void clickOnAFarRowShowsIt();
     void wheelAtTheLastRow();
+    void farJumpShowsTheRightRows_data();
+    void farJumpShowsTheRightRows();
     void searchFollowsChangedFunctions();
 
 private:
@@ -166,6 +169,80 @@ void TestLargeCatalogue::wheelAtTheLastRow()
     QCOMPARE(grid->currentIndex().row(), last);
     QVERIFY(testsupport::turnWheel(grid, QPoint(0, 120)));
     QCOMPARE(grid->currentIndex().row(), last - 1);
+}
+
+namespace {
+
+enum class Jump { CtrlEnd, ScrollBarDraggedToTheBottom, CurrentRowMovedFar };
+
+} // namespace
+
+void TestLargeCatalogue::farJumpShowsTheRightRows_data()
+{
+    QTest::addColumn<QString>("keyword"); // empty for the listing
+    QTest::addColumn<int>("how");
+    QTest::newRow("listing, Ctrl+End") << QString() << int(Jump::CtrlEnd);
+    QTest::newRow("listing, scroll bar") << QString() << int(Jump::ScrollBarDraggedToTheBottom);
+    QTest::newRow("listing, current row") << QString() << int(Jump::CurrentRowMovedFar);
+    QTest::newRow("search, Ctrl+End") << QStringLiteral("人参") << int(Jump::CtrlEnd);
+    QTest::newRow("search, scroll bar") << QStringLiteral("人参") << int(Jump::ScrollBarDraggedToTheBottom);
+    QTest::newRow("large search, current row") << QStringLiteral("药") << int(Jump::CurrentRowMovedFar);
+}
+
+void TestLargeCatalogue::farJumpShowsTheRightRows()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, how);
+    const auto jump = static_cast<Jump>(how);
+    if (!keyword.isEmpty()) {
+        search(keyword);
+    }
+    QTableView *grid = m_fixture->grid();
+    const int rows = grid->model()->rowCount();
+    const QString status = m_fixture->statusText();
+    QCOMPARE(rows % Copies, 0);
+    const int perCopy = rows / Copies;
+
+    int current = 0;
+    switch (jump) {
+    case Jump::CtrlEnd:
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        current = rows - 1;
+        break;
+    case Jump::ScrollBarDraggedToTheBottom: {
+        QScrollBar *bar = grid->verticalScrollBar();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+        break;
+    }
+    case Jump::CurrentRowMovedFar:
+        current = rows - perCopy / 2;
+        grid->setCurrentIndex(grid->model()->index(current, 2));
+        break;
+    }
+    grid->viewport()->repaint();
+
+    const int top = grid->rowAt(0);
+    const int bottom = grid->rowAt(grid->viewport()->height() - 1);
+    QVERIFY(top >= 0);
+    if (jump == Jump::CurrentRowMovedFar) {
+        QVERIFY(top <= current && (bottom < 0 || current <= bottom));
+    } else {
+        QCOMPARE(bottom < 0 ? rows - 1 : bottom, rows - 1);
+    }
+    // Every copy lists the same herbs, 编号 one packaged catalogue further on.
+    for (int row = top; row <= (bottom < 0 ? rows - 1 : bottom); ++row) {
+        const int first = row % perCopy;
+        QCOMPARE(cell(grid, row, 0).toInt(), cell(grid, first, 0).toInt() + row / perCopy * m_packagedRows);
+        QCOMPARE(cell(grid, row, 2), cell(grid, first, 2));
+        QCOMPARE(cell(grid, row, 10), cell(grid, first, 10));
+    }
+    QCOMPARE(grid->currentIndex().row(), current);
+    QCOMPARE(grid->model()->rowCount(), rows);
+    QCOMPARE(m_fixture->statusText(), status);
+    QVERIFY(m_fixture->messages.isEmpty());
 }
 
 void TestLargeCatalogue::searchFollowsChangedFunctions()

@@ -313,7 +313,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::Button_RefreshClick()
 {
-    m_model->load(catalogue::ListingQuery);
+    m_model->load();
     makeFirstRowCurrent();
     Button_PaiLieClick();
     m_statusText->setText(QStringLiteral("共%1条信息").arg(m_model->rowCount()));
@@ -453,7 +453,7 @@ void TForm1::Button_SearchClick()
                           QString::number(m_model->rowCount()) + QStringLiteral("条"));
     if (m_model->rowCount() == 0) {
         m_environment.message(QStringLiteral("对不起没有找到相关信息！请重新输入关键词"));
-        m_model->load(catalogue::ListingQuery);
+        m_model->load();
     }
     makeFirstRowCurrent();
     Button_PaiLieClick();
