@@ -85,7 +85,7 @@ class CatalogueModel : public QAbstractTableModel
 public:
     explicit CatalogueModel(CatalogueConnection &connection, QObject *parent = nullptr);
 
-    // Replaces the result set. Throws std::runtime_error with the database's message on failure,
+    // Replaces the result set. Throws std::runtime_error with a sentence saying what failed,
     // leaving the model empty and closed.
     void load(const QString &statement, const QVariantList &bindings = {});
     // Loads the rows the keyword finds; one that cannot be a pattern finds none (canBePattern).

@@ -124,7 +124,7 @@ const QVariant &CatalogueModel::stored(int row, int column) const
             // Met while painting or reading a row: reported once the grid has finished.
             QMetaObject::invokeMethod(
                 const_cast<CatalogueModel *>(this),
-                [this, text = m_statement.lastError().text()] {
+                [this, text = failureText(m_statement.lastError())] {
                     emit const_cast<CatalogueModel *>(this)->failed(text);
                 },
                 Qt::QueuedConnection);

@@ -11,7 +11,7 @@ if [[ "${1:-}" == "--replay" ]]; then
     shift
 fi
 seconds="${1:-60}"
-targets=(fuzz_hexcodec fuzz_archive fuzz_search fuzz_herbsource)
+targets=(fuzz_hexcodec fuzz_archive fuzz_search fuzz_herbsource fuzz_herbmatch)
 
 scripts/deps.sh --fuzz
 cmake --preset fuzz >/dev/null

@@ -70,6 +70,7 @@ private:
     void FormCreate();
     void FormClose();
     bool GridWheelWndProc(QWheelEvent *event);
+    void startupFailed(const QString &text);
     void deployPictures();
     void makeFirstRowCurrent();
     void clearPicture();
