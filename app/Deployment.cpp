@@ -1,11 +1,13 @@
 #include "Deployment.h"
 
 #include "FileAt.h"
+#include "Signals.h"
 #include "res.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHash>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QSet>
@@ -36,16 +38,61 @@ bool isPlainFileName(const QString &file)
            !file.contains(u'\\') && !file.contains(QChar(0));
 }
 
-// The files of the list that are not in the folder. Anything at a name counts as there: a file
-// the user put in place is theirs.
-QStringList missingFiles(int folder, const QStringList &files)
+// The size of each file of the folder `name` in the archive, from its header alone.
+using Sizes = QHash<QString, qint64>;
+Sizes entrySizes(QByteArrayView bytes, const QString &name)
+{
+    Sizes sizes;
+    const Reader reader(archive_read_new(), &archive_read_free);
+    if (!reader || archive_read_support_format_7zip(reader.get()) != ARCHIVE_OK ||
+        archive_read_open_memory(reader.get(), bytes.data(), static_cast<size_t>(bytes.size())) != ARCHIVE_OK) {
+        return sizes;
+    }
+    const QString prefix = name + u'/';
+    archive_entry *entry = nullptr;
+    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+        const char *utf8 = archive_entry_pathname_utf8(entry);
+        const QString path = QString::fromUtf8(utf8 != nullptr ? utf8 : "");
+        if (path.startsWith(prefix) && archive_entry_size_is_set(entry) != 0) {
+            sizes.insert(path.mid(prefix.size()), archive_entry_size(entry));
+        }
+    }
+    return sizes;
+}
+
+// Whether a picture is in place: a JPEG of the size the archive holds. One cut short or
+// overwritten is the program's to restore; a link or a folder at its name is the user's, and
+// counts as there.
+bool isInPlace(int folder, const QString &file, const Sizes &sizes)
+{
+    const QByteArray name = QFile::encodeName(file);
+    struct stat status
+    {
+    };
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    const qint64 size = sizes.value(file, -1);
+    if (!S_ISREG(status.st_mode) || size < 0) {
+        return true;
+    }
+    if (status.st_size != size) {
+        return false;
+    }
+    const Descriptor in(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    unsigned char start[2] = {};
+    unsigned char end[2] = {};
+    return in.isValid() && size >= 4 && ::pread(in.get(), start, 2, 0) == 2 &&
+           ::pread(in.get(), end, 2, static_cast<off_t>(size - 2)) == 2 && start[0] == 0xFF && start[1] == 0xD8 &&
+           end[0] == 0xFF && end[1] == 0xD9;
+}
+
+// The files of the list that are not in place in the folder.
+QStringList missingFiles(int folder, const QStringList &files, const Sizes &sizes)
 {
     QStringList missing;
     for (const QString &file : files) {
-        struct stat status
-        {
-        };
-        if (::fstatat(folder, QFile::encodeName(file).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!isInPlace(folder, file, sizes)) {
             missing << file;
         }
     }
@@ -144,6 +191,9 @@ bool unpackInto(QByteArrayView bytes, const QString &name, int staging, const QS
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
     while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+        if (terminationRequested()) {
+            return false;
+        }
         const char *utf8 = archive_entry_pathname_utf8(entry);
         const char *raw = utf8 != nullptr ? utf8 : archive_entry_pathname(entry);
         const QString path = QString::fromUtf8(raw != nullptr ? raw : "");
@@ -174,30 +224,58 @@ QByteArray stagingPrefix(const QString &name)
     return QFile::encodeName(u'.' + name + QStringLiteral(".partial"));
 }
 
-// A staging folder no other deployment can have: made new here (mkdirat never follows a link).
-QByteArray makeStaging(int target, const QString &name)
+// A staging folder no other deployment can have: made new here (mkdirat never follows a link) and
+// locked for as long as it is used, which tells a live one from a leftover.
+struct Staging
+{
+    QByteArray name;
+    Descriptor folder;
+};
+
+Staging makeStaging(int target, const QString &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray staging =
-            stagingPrefix(name) + '-' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        if (::mkdirat(target, staging.constData(), 0755) == 0) {
-            return staging;
+        Staging staging{stagingPrefix(name) + '-' + QByteArray::number(QRandomGenerator::global()->generate64(), 36),
+                        {}};
+        if (::mkdirat(target, staging.name.constData(), 0755) != 0) {
+            if (errno != EEXIST) {
+                break;
+            }
+            continue;
         }
-        if (errno != EEXIST) {
-            break;
+        staging.folder = openFolderAt(target, staging.name);
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
+        // Another user who may read the folder could lock it first, or a cleaner take it for a leftover.
+        if (staging.folder.isValid() && ::flock(staging.folder.get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstat(staging.folder.get(), &opened) == 0 &&
+            ::fstatat(target, staging.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            return staging;
         }
     }
     return {};
 }
 
-// Leftovers of deployments that died: only ever called under the folder's lock, so none is live.
+// Leftovers of deployments that died. One in use is locked by its maker and stays.
 void removeLeftovers(int target, const QString &name)
 {
     const QByteArray prefix = stagingPrefix(name);
     for (const QByteArray &entry : namesIn(target)) {
-        if (entry.startsWith(prefix)) {
-            removeAt(target, entry);
+        if (!entry.startsWith(prefix)) {
+            continue;
         }
+        if (entryTypeAt(target, entry) == EntryType::Folder) {
+            const Descriptor folder = openFolderAt(target, entry);
+            if (!folder.isValid() || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+                continue;
+            }
+        }
+        removeAt(target, entry);
     }
 }
 
@@ -215,20 +293,36 @@ bool renameNoReplace(int fromFolder, const QByteArray &from, int toFolder, const
 }
 
 // Whether the folder at name (followed only for reading, so a user's link is honoured) holds every file.
-bool holdsAll(int target, const QByteArray &name, const QStringList &files)
+bool holdsAll(int target, const QByteArray &name, const QStringList &files, const Sizes &sizes)
 {
     const Descriptor folder(::openat(target, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.isValid() && missingFiles(folder.get(), files).isEmpty();
+    return folder.isValid() && missingFiles(folder.get(), files, sizes).isEmpty();
 }
 
-// Under the lock: unpacks into a new staging folder and moves what it holds into place.
-bool deployLocked(QByteArrayView archive, const QString &name, int target, const QStringList &files)
+// How long a start waits for another deployment of the same folder. The lock only spares doing the
+// same work twice: anyone who may read the folder can hold it, so no start waits on it for long.
+constexpr int LockWaitMs = 1000;
+
+bool lockBriefly(int target)
+{
+    const QDeadlineTimer deadline(LockWaitMs);
+    while (::flock(target, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired() || terminationRequested()) {
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// Unpacks into a new staging folder and moves what it holds into place; correct with or without
+// the folder's lock, since nothing in place is ever replaced but a damaged picture.
+bool deploy(QByteArrayView archive, const QString &name, int target, const QStringList &files, const Sizes &sizes)
 {
     const QByteArray folderName = QFile::encodeName(name);
-    removeLeftovers(target, name);
     const EntryType existing = entryTypeAt(target, folderName);
     if (existing == EntryType::Link || existing == EntryType::File || existing == EntryType::Other) {
-        return existing == EntryType::Link && holdsAll(target, folderName, files);
+        return existing == EntryType::Link && holdsAll(target, folderName, files, sizes);
     }
     const Descriptor present = existing == EntryType::Folder ? openFolderAt(target, folderName) : Descriptor();
     if (existing == EntryType::Folder && !present.isValid()) {
@@ -236,33 +330,40 @@ bool deployLocked(QByteArrayView archive, const QString &name, int target, const
     }
     QSet<QString> missing;
     if (present.isValid()) {
-        const QStringList absent = missingFiles(present.get(), files);
+        const QStringList absent = missingFiles(present.get(), files, sizes);
         if (absent.isEmpty()) {
             return true;
         }
         missing = QSet<QString>(absent.cbegin(), absent.cend());
     }
 
-    const QByteArray stagingName = makeStaging(target, name);
-    if (stagingName.isEmpty()) {
+    const Staging staging = makeStaging(target, name);
+    if (!staging.folder.isValid()) {
         return false;
     }
-    const Descriptor staging = openFolderAt(target, stagingName);
     // One flush of the file system after the last file, not one per file: the folder's files and
     // entries all reach the disk before anything is renamed into place.
-    bool done = staging.isValid() && unpackInto(archive, name, staging.get(), present.isValid() ? &missing : nullptr) &&
-                ::syncfs(staging.get()) == 0;
+    const bool done = unpackInto(archive, name, staging.folder.get(), present.isValid() ? &missing : nullptr) &&
+                      ::syncfs(staging.folder.get()) == 0;
     if (done && !present.isValid()) {
-        // The complete folder takes the name in one step, after its files and itself are on disk.
-        done = renameNoReplace(target, stagingName, target, folderName) && ::fsync(target) == 0;
+        // The complete folder takes the name in one step, after its files and itself are on disk;
+        // a copy that got there first keeps it.
+        if (renameNoReplace(target, staging.name, target, folderName)) {
+            ::fsync(target);
+        }
     } else if (done) {
-        for (const QByteArray &file : namesIn(staging.get())) {
-            renameNoReplace(staging.get(), file, present.get(), file);
+        for (const QByteArray &file : namesIn(staging.folder.get())) {
+            // A picture found damaged is replaced in one step, never written through.
+            if (entryTypeAt(present.get(), file) == EntryType::File) {
+                ::renameat(staging.folder.get(), file.constData(), present.get(), file.constData());
+            } else {
+                renameNoReplace(staging.folder.get(), file, present.get(), file);
+            }
         }
         ::fsync(present.get());
     }
-    removeAt(target, stagingName);
-    return done && holdsAll(target, folderName, files);
+    removeAt(target, staging.name);
+    return holdsAll(target, folderName, files, sizes);
 }
 
 } // namespace
@@ -279,20 +380,17 @@ bool deployFolderArchive(QByteArrayView archive, const QString &name, const QStr
     if (!target.isValid()) {
         return false;
     }
+    removeLeftovers(target.get(), name);
+    const Sizes sizes = entrySizes(archive, name);
     // A complete folder is left untouched, without waiting for the lock.
     const QByteArray folderName = QFile::encodeName(name);
-    if (entryTypeAt(target.get(), folderName) == EntryType::Folder && holdsAll(target.get(), folderName, files)) {
-        // A staging folder left by a copy that died after its last rename; one being used holds the lock.
-        if (::flock(target.get(), LOCK_EX | LOCK_NB) == 0) {
-            removeLeftovers(target.get(), name);
-        }
+    if (entryTypeAt(target.get(), folderName) == EntryType::Folder &&
+        holdsAll(target.get(), folderName, files, sizes)) {
         return true;
     }
-    // Two copies started together take turns; the later one then finds the folder complete.
-    int locked = 0;
-    while ((locked = ::flock(target.get(), LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    return locked == 0 && deployLocked(archive, name, target.get(), files);
+    // Two copies started together mostly take turns, the later one then finding the folder complete.
+    lockBriefly(target.get());
+    return !terminationRequested() && deploy(archive, name, target.get(), files, sizes);
 }
 
 bool DeployFolderArchive(const QString &name, const QString &targetFolder, const QStringList &files)

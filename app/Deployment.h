@@ -15,10 +15,12 @@ bool DeployFolderArchive(const QString &name, const QString &targetFolder, const
 // The deployment itself, on archive bytes. Only regular files <name>/<file> are ever written: an
 // entry with an absolute path, "..", a link, a nested folder or another top folder refuses the
 // whole archive. A missing folder is unpacked whole into a staging folder of its own, flushed to
-// disk and renamed into place; an existing real folder gets only its missing files, and a file
-// that is there is never rewritten. Nothing in targetFolder is followed if it is a link: a link at
-// name is read through but never written through. Deployments of one folder, in this process or
-// in others, take turns under a lock on targetFolder.
+// disk and renamed into place; an existing real folder gets only its missing or damaged pictures
+// (not a JPEG of the size the archive holds), and nothing else in it is touched. Nothing in
+// targetFolder is followed if it is a link: a link at name is read through but never written
+// through. Deployments of one folder mostly take turns under a lock on targetFolder, but none waits
+// on it for more than about a second, and none waits or goes on unpacking once the program is asked
+// to end.
 bool deployFolderArchive(QByteArrayView archive, const QString &name, const QString &targetFolder,
                          const QStringList &files);
 

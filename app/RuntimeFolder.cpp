@@ -1,5 +1,6 @@
 #include "RuntimeFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,38 +39,71 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The fallback runtime folder is the user's cache folder (as the user set it, links and all) and,
+// below it, the program's folders, which are made here and never followed if they are links.
+QString cacheBase()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+}
+
+QString cacheBelow()
+{
+    const QString program = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString base = cacheBase();
+    return (program.startsWith(base + u'/') ? program.mid(base.size() + 1) : QCoreApplication::applicationName()) +
+           QStringLiteral("/runtime");
+}
+
 } // namespace
+
+QString privateFolder(const QString &base, const QString &below)
+{
+    if (base.isEmpty() || QDir::isRelativePath(base) || below.isEmpty()) {
+        return {};
+    }
+    QDir().mkpath(base);
+    Descriptor folder = openFolder(base);
+    struct stat status
+    {
+    };
+    for (const QString &part : below.split(u'/', Qt::SkipEmptyParts)) {
+        const QByteArray name = QFile::encodeName(part);
+        ::mkdirat(folder.get(), name.constData(), 0700);
+        folder = openFolderAt(folder.get(), name);
+        // A folder someone else owns could be emptied and refilled under us.
+        if (!folder.isValid() || ::fstat(folder.get(), &status) != 0 || status.st_uid != ::geteuid()) {
+            return {};
+        }
+    }
+    if ((status.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0) {
+        return {};
+    }
+    // A folder that cannot take the copy (a read-only mount) is no runtime folder at all.
+    if (::faccessat(folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        return {};
+    }
+    return QDir::cleanPath(base + u'/' + below) + u'/';
+}
 
 QString privateFolder(const QString &path)
 {
     if (path.isEmpty() || QDir::isRelativePath(path)) {
         return {};
     }
-    const QString clean = QDir::cleanPath(path);
-    QDir().mkpath(QFileInfo(clean).absolutePath());
-    ::mkdir(QFile::encodeName(clean).constData(), 0700);
-    const Descriptor folder(
-        ::open(QFile::encodeName(clean).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status
-    {
-    };
-    if (!folder.isValid() || ::fstat(folder.get(), &status) != 0 || status.st_uid != ::geteuid()) {
-        return {};
-    }
-    if ((status.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0) {
-        return {};
-    }
-    return clean + u'/';
+    const QFileInfo folder(QDir::cleanPath(path));
+    return privateFolder(folder.absolutePath(), folder.fileName());
+}
+
+QStringList runtimeFolderCandidates()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return {runtime, QDir::cleanPath(cacheBase() + u'/' + cacheBelow())};
 }
 
 QString TempFolder()
 {
     const QString runtime = privateFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    if (!runtime.isEmpty()) {
-        return runtime;
-    }
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return cache.isEmpty() ? QString() : privateFolder(cache + QStringLiteral("/runtime"));
+    return runtime.isEmpty() ? privateFolder(cacheBase(), cacheBelow()) : runtime;
 }
 
 RuntimeLock::RuntimeLock(QString path)
@@ -102,7 +136,8 @@ bool RuntimeLock::tryLock()
         struct stat opened
         {
         };
-        if (!file.isValid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        // A hard link would have the holder's line written into whatever file it shares.
+        if (!file.isValid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
             removeAt(m_folder.get(), name);
             continue;
         }

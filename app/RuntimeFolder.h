@@ -5,6 +5,7 @@
 #include "FileAt.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qorvanel::app {
 
@@ -14,12 +15,19 @@ namespace qorvanel::app {
 QString TempFolder();
 
 // Makes the folder at path (mode 0700) when it is missing; path + "/" when it is a real folder,
-// not a link, owned by this user and open to nobody else; empty otherwise.
+// not a link, owned by this user, open to nobody else and writable; empty otherwise.
 QString privateFolder(const QString &path);
+// The same for base/below, where base is followed as given (made if missing) and every folder of
+// below is made and checked the same way, none of them followed if it is a link.
+QString privateFolder(const QString &base, const QString &below);
+
+// The folders TempFolder tries, in order, without the final "/": for telling the user which.
+QStringList runtimeFolderCandidates();
 
 // A lock file held through an open file description lock: the kernel drops it when its holder
 // ends, so a lock that no live copy holds is taken over whatever the file holds. Anything else at
-// the path (a link, a folder, a file that cannot be opened) is removed, never followed.
+// the path (a link, a hard link, a folder, a file that cannot be opened) is removed, never followed
+// or written through.
 class RuntimeLock
 {
 public:

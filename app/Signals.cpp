@@ -18,10 +18,12 @@ constexpr std::array<int, 3> Caught{SIGTERM, SIGHUP, SIGINT};
 
 // The handler may only write: the byte wakes the event loop, which does the real work.
 int wakeUp[2] = {-1, -1};
+volatile std::sig_atomic_t requested = 0;
 
 extern "C" void onSignal(int)
 {
     const int saved = errno;
+    requested = 1;
     const char byte = 1;
     (void)!::write(wakeUp[0], &byte, 1);
     errno = saved;
@@ -53,7 +55,6 @@ TerminationSignals::TerminationSignals()
         char bytes[16];
         while (::read(wakeUp[1], bytes, sizeof bytes) > 0) {
         }
-        m_caught = true;
         if (m_close) {
             m_close();
         }
@@ -75,6 +76,11 @@ TerminationSignals::~TerminationSignals()
     ::close(wakeUp[0]);
     ::close(wakeUp[1]);
     wakeUp[0] = wakeUp[1] = -1;
+}
+
+bool terminationRequested()
+{
+    return requested != 0;
 }
 
 } // namespace qorvanel::app

@@ -25,13 +25,14 @@ public:
 
     // What a caught signal does besides leaving every event loop, a message box's included.
     void whenCaught(std::function<void()> close) { m_close = std::move(close); }
-    // Whether a signal came, for one that came before the main event loop ran.
-    [[nodiscard]] bool caught() const { return m_caught; }
 
 private:
     std::function<void()> m_close;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    bool m_caught = false;
 };
+
+// Whether one of those signals has come, even before any event loop ran: work that may take long
+// or wait (unpacking, waiting for a lock) asks it and stops.
+[[nodiscard]] bool terminationRequested();
 
 } // namespace qorvanel::app

@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     qorvanel::app::applyTabletLight(qorvanel::app::showPlainMessage);
 
     qorvanel::ui::TForm1 form(qorvanel::ui::Environment::system());
-    if (termination.caught()) {
+    if (qorvanel::app::terminationRequested()) {
         return 0; // asked to end while starting: the window's destruction closes it
     }
     termination.whenCaught([&form] { form.close(); });

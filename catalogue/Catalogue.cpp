@@ -79,9 +79,31 @@ bool canBePattern(const QString &keyword, CatalogueConnection &connection)
     return !keyword.contains(QChar(0)) && likePattern(keyword).toUtf8().size() <= connection.patternLengthLimit();
 }
 
+QString failureText(const QSqlError &error)
+{
+    // SQLite's own text is English and speaks of its internals; the user is told what it means.
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("中药数据库的临时副本已损坏，请重新启动程序。");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘空间不足，无法写入中药数据库。");
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("无法读写中药数据库的临时副本，请重新启动程序。");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("中药数据库正被占用，请稍后再试。");
+    default:
+        return QStringLiteral("无法读取中药数据库（错误代码 %1）。").arg(error.nativeErrorCode());
+    }
+}
+
 void fail(const QSqlError &error)
 {
-    throw std::runtime_error(error.text().toStdString());
+    throw std::runtime_error(failureText(error).toStdString());
 }
 
 QSqlQuery execute(const QSqlDatabase &db, const QString &statement, const QVariantList &bindings)

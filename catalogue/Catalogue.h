@@ -88,7 +88,7 @@ public:
     explicit CatalogueModel(CatalogueConnection &connection, QObject *parent = nullptr);
 
     // Replaces the result set with the rows the condition admits, every row without one. Throws
-    // std::runtime_error with the database's message on failure, leaving the model empty and closed.
+    // std::runtime_error with a sentence saying what failed, leaving the model empty and closed.
     void load(const QString &condition = {}, const QVariantList &bindings = {});
     // Loads the rows the keyword finds; one that cannot be a pattern finds none (canBePattern).
     void search(const QString &keyword);

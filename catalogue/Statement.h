@@ -1,5 +1,5 @@
 // Running a statement on the catalogue connection with its values bound, for the catalogue's own
-// code: a failure becomes std::runtime_error with the database's message.
+// code: a failure becomes std::runtime_error with a sentence saying what it means.
 #pragma once
 
 #include <QSqlDatabase>
@@ -9,6 +9,8 @@
 
 namespace qorvanel::catalogue {
 
+// The failure as one Chinese sentence for the user.
+QString failureText(const QSqlError &error);
 [[noreturn]] void fail(const QSqlError &error);
 
 // A forward-only query, executed with the values bound in order.

@@ -1,6 +1,7 @@
 // The picture deployment on an archive from the input: whatever it holds, nothing may appear in
 // the program folder but the picture folder with plain files, and nothing outside it at all. Each
-// input runs twice: onto a missing folder and onto one that has one picture and lacks another.
+// input runs twice: onto a missing folder and onto one that lacks the pictures but holds a file
+// of the user's, which must stay as it is.
 #include "Deployment.h"
 #include "FileAt.h"
 
@@ -82,15 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     clearProgramFolder();
     QDir().mkpath(target + QStringLiteral("Images"));
-    QFile present(target + QStringLiteral("Images/pic2.jpg"));
+    QFile present(target + QStringLiteral("Images/notes.txt"));
     present.open(QIODevice::WriteOnly);
     present.write("the user's own");
     present.close();
     app::deployFolderArchive(archive, QStringLiteral("Images"), target, pictures);
     checkNothingElse();
-    QFile kept(target + QStringLiteral("Images/pic2.jpg"));
+    QFile kept(target + QStringLiteral("Images/notes.txt"));
     if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != "the user's own") {
-        qFatal("a picture that was there was rewritten");
+        qFatal("a file of the user's was touched");
     }
     return 0;
 }

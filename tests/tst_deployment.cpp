@@ -18,6 +18,9 @@
 #include <archive_entry.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace qorvanel;
 
@@ -83,11 +86,45 @@ QStringList everythingUnder(const QString &folder)
 const QString Images = QStringLiteral("Images");
 const QStringList TwoPictures{QStringLiteral("pic2.jpg"), QStringLiteral("pic3.jpg")};
 
+// Enough of a JPEG for the check of a picture in place: its first and last markers.
+QByteArray jpeg(const QByteArray &body)
+{
+    return "\xFF\xD8" + body + "\xFF\xD9";
+}
+
 QByteArray twoPictureArchive()
 {
     return makeArchive({{"Images/", AE_IFDIR, {}, {}},
-                        {"Images/pic2.jpg", AE_IFREG, "two", {}},
-                        {"Images/pic3.jpg", AE_IFREG, "three", {}}});
+                        {"Images/pic2.jpg", AE_IFREG, jpeg("two"), {}},
+                        {"Images/pic3.jpg", AE_IFREG, jpeg("three"), {}}});
+}
+
+// Holds a lock on a folder through a description of its own, as another process would.
+struct FolderLock
+{
+    int fd;
+    FolderLock(const QString &folder, int operation)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        ::flock(fd, operation);
+    }
+    ~FolderLock() { ::close(fd); }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+};
+
+// Runs a deployment in a thread of its own and gives up on it after a minute, so that a
+// deployment that hangs fails the test instead of stopping it.
+bool deployWithin(const QByteArray &archive, const QString &target, const QStringList &files)
+{
+    bool result = false;
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { result = app::deployFolderArchive(archive, Images, target, files); }));
+    thread->start();
+    if (!thread->wait(QDeadlineTimer(60000))) {
+        qFatal("the deployment hangs");
+    }
+    return result;
 }
 
 // A program folder and, beside it, someone else's folder with a file in it.
@@ -184,6 +221,9 @@ private slots:
     void completeFolderIsLeftUntouched();
     void racingDeploymentsBothSucceed();
     void stagingIsFlushedWholeBeforeItIsRenamed();
+    void lockedFolderDoesNotStopDeployment_data();
+    void lockedFolderDoesNotStopDeployment();
+    void liveStagingFolderIsLeftAlone();
 };
 
 void TestDeployment::resourceLookup_data()
@@ -233,14 +273,14 @@ void TestDeployment::unpacksPlainArchive()
     QVERIFY(app::deployFolderArchive(archive, Images, target, TwoPictures));
     QCOMPARE(everythingUnder(dir.path()), (QStringList{QStringLiteral("Images"), QStringLiteral("Images/pic2.jpg"),
                                                        QStringLiteral("Images/pic3.jpg")}));
-    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic3.jpg")), QByteArray("three"));
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic3.jpg")), jpeg("three"));
 }
 
 void TestDeployment::refusesHostileArchive_data()
 {
     QTest::addColumn<QByteArray>("archive");
 
-    const Entry good{"Images/pic2.jpg"};
+    const Entry good{"Images/pic2.jpg", AE_IFREG, jpeg("two")};
     QTest::newRow("dot-dot inside") << makeArchive({good, {"Images/../evil.jpg"}});
     QTest::newRow("dot-dot on top") << makeArchive({good, {"../evil.jpg"}});
     QTest::newRow("absolute path") << makeArchive({good, {"/tmp/qorvanel-evil.jpg"}});
@@ -286,9 +326,8 @@ void TestDeployment::linkAtStagingIsRemovedAsLink()
     QVERIFY(QFile::link(others, target + staging));
     if (complete) {
         QVERIFY(QDir().mkpath(target + Images));
-        for (const QString &file : TwoPictures) {
-            QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/") + file, "there"));
-        }
+        QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/pic2.jpg"), jpeg("two")));
+        QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/pic3.jpg"), jpeg("three")));
     }
 
     QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
@@ -301,7 +340,7 @@ void TestDeployment::linkAtStagingIsRemovedAsLink()
 
 void TestDeployment::linkAtPictureFolderIsNeverWrittenThrough()
 {
-    const Neighbours folders("theirs");
+    const Neighbours folders(jpeg("owt")); // a picture of the archive's size, drawn by them
     const QString &target = folders.target;
     const QString &others = folders.others;
     QVERIFY(QFile::link(others, target + Images));
@@ -313,38 +352,51 @@ void TestDeployment::linkAtPictureFolderIsNeverWrittenThrough()
     QCOMPARE(everythingUnder(target), QStringList{Images});
 
     // A complete one the user linked in place is used as it is.
-    QVERIFY(testsupport::writeFile(others + QStringLiteral("/pic3.jpg"), "theirs too"));
+    QVERIFY(testsupport::writeFile(others + QStringLiteral("/pic3.jpg"), jpeg("eerht")));
     QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
-    QCOMPARE(testsupport::readFile(others + QStringLiteral("/pic2.jpg")), QByteArray("theirs"));
+    QCOMPARE(testsupport::readFile(others + QStringLiteral("/pic2.jpg")), jpeg("owt"));
 }
 
 void TestDeployment::incompleteFolderIsCompleted_data()
 {
-    QTest::addColumn<QStringList>("present");
-    QTest::newRow("empty folder") << QStringList();
-    QTest::newRow("one picture missing") << QStringList{QStringLiteral("pic2.jpg")};
-    QTest::newRow("the other one missing") << QStringList{QStringLiteral("pic3.jpg")};
+    // What lies at pic2.jpg (pic3.jpg is missing), and whether the archive's picture replaces it.
+    QTest::addColumn<QByteArray>("pic2");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("nothing") << QByteArray() << true;
+    QTest::newRow("a picture in place") << jpeg("owt") << false;
+    QTest::newRow("cut short") << jpeg("two").chopped(3) << true;
+    QTest::newRow("of another size") << jpeg("a longer picture") << true;
+    QTest::newRow("overwritten, same size") << QByteArray(7, '\0') << true;
+    QTest::newRow("no JPEG end") << QByteArray("\xFF\xD8twoxx") << true;
 }
 
 void TestDeployment::incompleteFolderIsCompleted()
 {
-    QFETCH(QStringList, present);
+    QFETCH(QByteArray, pic2);
+    QFETCH(bool, restored);
     QTemporaryDir dir;
     const QString target = dir.path() + u'/';
+    const QString others = dir.filePath(QStringLiteral("someone else's"));
     QVERIFY(QDir().mkpath(target + Images));
     QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/notes.txt"), "the user's"));
-    for (const QString &file : present) {
-        QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/") + file, "kept as it is"));
+    QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/pic9.jpg"), "not in the catalogue"));
+    if (!pic2.isNull()) {
+        QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/pic2.jpg"), pic2));
+        // A hard link shares the file: restoring the picture must not write into theirs.
+        QVERIFY(::link(QFile::encodeName(target + QStringLiteral("Images/pic2.jpg")).constData(),
+                       QFile::encodeName(others).constData()) == 0);
     }
 
     QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
-    QCOMPARE(everythingUnder(dir.path()),
-             (QStringList{Images, QStringLiteral("Images/notes.txt"), QStringLiteral("Images/pic2.jpg"),
-                          QStringLiteral("Images/pic3.jpg")}));
-    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic2.jpg")),
-             present.contains(QStringLiteral("pic2.jpg")) ? QByteArray("kept as it is") : QByteArray("two"));
-    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic3.jpg")),
-             present.contains(QStringLiteral("pic3.jpg")) ? QByteArray("kept as it is") : QByteArray("three"));
+    QCOMPARE(everythingUnder(target + Images), (QStringList{QStringLiteral("notes.txt"), QStringLiteral("pic2.jpg"),
+                                                            QStringLiteral("pic3.jpg"), QStringLiteral("pic9.jpg")}));
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic2.jpg")), restored ? jpeg("two") : pic2);
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic3.jpg")), jpeg("three"));
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/notes.txt")), QByteArray("the user's"));
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic9.jpg")), QByteArray("not in the catalogue"));
+    if (!pic2.isNull()) {
+        QCOMPARE(testsupport::readFile(others), pic2);
+    }
 }
 
 void TestDeployment::completeFolderIsLeftUntouched()
@@ -352,16 +404,16 @@ void TestDeployment::completeFolderIsLeftUntouched()
     QTemporaryDir dir;
     const QString target = dir.path() + u'/';
     QVERIFY(QDir().mkpath(target + Images));
-    for (const QString &file : TwoPictures) {
-        QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/") + file, "the user's"));
-    }
+    QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/pic2.jpg"), jpeg("owt")));
+    // A link or a folder at a picture's name is the user's: it counts as there.
+    QVERIFY(QDir().mkpath(target + QStringLiteral("Images/pic3.jpg")));
     const QDateTime modified = QFileInfo(target + Images).lastModified();
 
     QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
     QCOMPARE(everythingUnder(dir.path()),
              (QStringList{Images, QStringLiteral("Images/pic2.jpg"), QStringLiteral("Images/pic3.jpg")}));
     QCOMPARE(QFileInfo(target + Images).lastModified(), modified);
-    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic3.jpg")), QByteArray("the user's"));
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic2.jpg")), jpeg("owt"));
 }
 
 void TestDeployment::racingDeploymentsBothSucceed()
@@ -409,6 +461,49 @@ void TestDeployment::stagingIsFlushedWholeBeforeItIsRenamed()
     QCOMPARE(seen.flushes, 1);
     QCOMPARE(seen.renamesBeforeFlush, 0);
     QCOMPARE(QDir(dir.path() + QStringLiteral("/Images")).entryList(QDir::Files).size(), pictures.size());
+}
+
+void TestDeployment::lockedFolderDoesNotStopDeployment_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("present"); // whether an incomplete folder is there already
+    QTest::newRow("shared lock, no folder") << LOCK_SH << false;
+    QTest::newRow("exclusive lock, no folder") << LOCK_EX << false;
+    QTest::newRow("shared lock, incomplete folder") << LOCK_SH << true;
+}
+
+void TestDeployment::lockedFolderDoesNotStopDeployment()
+{
+    QFETCH(int, operation);
+    QFETCH(bool, present);
+    QTemporaryDir dir;
+    const QString target = dir.path() + u'/';
+    if (present) {
+        QVERIFY(QDir().mkpath(target + Images));
+    }
+    const FolderLock held(dir.path(), operation);
+
+    QVERIFY(deployWithin(twoPictureArchive(), target, TwoPictures));
+    QCOMPARE(everythingUnder(dir.path()),
+             (QStringList{Images, QStringLiteral("Images/pic2.jpg"), QStringLiteral("Images/pic3.jpg")}));
+}
+
+void TestDeployment::liveStagingFolderIsLeftAlone()
+{
+    // Another deployment at work in its staging folder holds that folder's lock; a dead one left
+    // its folder unlocked.
+    QTemporaryDir dir;
+    const QString target = dir.path() + u'/';
+    const QString live = target + QStringLiteral(".Images.partial-live");
+    QVERIFY(QDir().mkpath(live));
+    QVERIFY(testsupport::writeFile(live + QStringLiteral("/pic2.jpg"), "being written"));
+    QVERIFY(QDir().mkpath(target + QStringLiteral(".Images.partial-dead")));
+    const FolderLock working(live, LOCK_EX);
+
+    QVERIFY(deployWithin(twoPictureArchive(), target, TwoPictures));
+    QCOMPARE(everythingUnder(dir.path()),
+             (QStringList{QStringLiteral(".Images.partial-live"), QStringLiteral(".Images.partial-live/pic2.jpg"),
+                          Images, QStringLiteral("Images/pic2.jpg"), QStringLiteral("Images/pic3.jpg")}));
 }
 
 QTEST_MAIN(TestDeployment)

@@ -124,9 +124,8 @@ void TestListing::failingListingReachesReport()
     const QString before = m_fixture->statusText();
     testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("DROP TABLE db"));
     refresh();
-    QCOMPARE(m_fixture->messages.size(), 1);
-    QVERIFY2(m_fixture->messages.first().contains(QStringLiteral("no such table")),
-             qPrintable(m_fixture->messages.first()));
+    // Said in the window's language, not in SQLite's.
+    QCOMPARE(m_fixture->messages, QStringList{QStringLiteral("无法读取中药数据库（错误代码 1）。")});
     QCOMPARE(m_fixture->statusText(), before);
 }
 

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qorvanel;
 
@@ -65,6 +67,7 @@ class TestRuntimeFolder : public QObject
 private slots:
     void privateFolderIsMadePrivate();
     void privateFolderRefusesLinksAndFiles();
+    void fallsBackToTheCacheNeverToRoot_data();
     void fallsBackToTheCacheNeverToRoot();
     void noFolderAtAll();
     void brokenLockIsTakenOver_data();
@@ -105,19 +108,44 @@ void TestRuntimeFolder::privateFolderRefusesLinksAndFiles()
     QCOMPARE(app::privateFolder(QStringLiteral("relative/folder")), QString());
 }
 
+void TestRuntimeFolder::fallsBackToTheCacheNeverToRoot_data()
+{
+    QTest::addColumn<QString>("linked"); // where below the program's cache folder a link is, if anywhere
+    QTest::newRow("nothing in the way") << QString();
+    QTest::newRow("link at the program's cache folder") << QStringLiteral("");
+    QTest::newRow("link at the runtime folder in it") << QStringLiteral("/runtime");
+}
+
 void TestRuntimeFolder::fallsBackToTheCacheNeverToRoot()
 {
+    QFETCH(QString, linked);
     QTemporaryDir home;
     QTemporaryDir blocker;
     Environment environment;
     withoutRuntimeFolder(environment, blocker.filePath(QStringLiteral("plain file")));
     environment.set("HOME", QFile::encodeName(home.path()));
     environment.set("XDG_CACHE_HOME", QByteArray());
+    // Someone else's folder, open to all, which a link would make ours to write in.
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkdir(elsewhere));
+    QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0777) == 0);
+    const QString link = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + linked;
+    if (!linked.isNull()) {
+        QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+        QVERIFY(QFile::link(elsewhere, link));
+    }
 
     const QString folder = app::TempFolder();
-    QVERIFY2(folder.startsWith(home.path() + QStringLiteral("/.cache/")), qPrintable(folder));
-    QVERIFY(folder.endsWith(u'/'));
-    QCOMPARE(modeOf(folder.chopped(1)), mode_t(0700));
+    if (linked.isNull()) {
+        QVERIFY2(folder.startsWith(home.path() + QStringLiteral("/.cache/")), qPrintable(folder));
+        QVERIFY(folder.endsWith(u'/'));
+        QCOMPARE(modeOf(folder.chopped(1)), mode_t(0700));
+    } else {
+        QCOMPARE(folder, QString());
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(modeOf(elsewhere), mode_t(0777));
 }
 
 void TestRuntimeFolder::noFolderAtAll()
@@ -140,6 +168,7 @@ void TestRuntimeFolder::brokenLockIsTakenOver_data()
     QTest::newRow("another host's lock") << QStringLiteral("other host");
     QTest::newRow("a lock file no one may read") << QStringLiteral("unreadable");
     QTest::newRow("link to someone's file") << QStringLiteral("link");
+    QTest::newRow("hard link to someone's file") << QStringLiteral("hard link");
     QTest::newRow("dangling link") << QStringLiteral("dangling");
     QTest::newRow("folder with contents") << QStringLiteral("folder");
 }
@@ -162,6 +191,8 @@ void TestRuntimeFolder::brokenLockIsTakenOver()
         QVERIFY(QFile::setPermissions(path, {}));
     } else if (kind == QStringLiteral("link")) {
         QVERIFY(QFile::link(victim, path));
+    } else if (kind == QStringLiteral("hard link")) {
+        QVERIFY(::link(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()) == 0);
     } else if (kind == QStringLiteral("dangling")) {
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nothing")), path));
     } else {

@@ -10,9 +10,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+
+#include <unistd.h>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
@@ -54,7 +58,8 @@ private slots:
     void initTestCase() { testsupport::prepareApplication(); }
     void normalStartAndClose();
     void staleCopyReplaced();
-    void incompletePictureFolderIsCompleted();
+    void journalOfADeadRunIsDiscarded();
+    void damagedPicturesAreRestored();
     void copyPathTakenOver_data();
     void copyPathTakenOver();
     void noRuntimeFolder();
@@ -102,19 +107,65 @@ void TestStartup::staleCopyReplaced()
     QCOMPARE(testsupport::readFile(copy), testsupport::packagedDatabase());
 }
 
-void TestStartup::incompletePictureFolderIsCompleted()
+void TestStartup::journalOfADeadRunIsDiscarded()
 {
+    WindowFixture fixture;
+    const QString copy = fixture.tempFolder + QStringLiteral("_yj.dll");
+    // The journal of a run that died in the middle of an edit, on a smaller catalogue (an older
+    // version, say): played back into the fresh copy, it would cut it down to that size.
+    const QString older = fixture.path(QStringLiteral("older.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(older);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char *statement : {"CREATE TABLE t(v)",
+                                      "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 200) "
+                                      "INSERT INTO t SELECT randomblob(1000) FROM k",
+                                      "PRAGMA cache_size = 2", "BEGIN", "UPDATE t SET v = randomblob(1000)"}) {
+            QVERIFY2(query.exec(QString::fromUtf8(statement)), statement);
+        }
+        // The small cache made the edit spill: its journal is on disk and would be played back.
+        QVERIFY(QFile::copy(older + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+    fixture.start();
+    QVERIFY2(fixture.messages.isEmpty(), qPrintable(fixture.messages.join(u'\n')));
+    QCOMPARE(testsupport::readFile(copy), testsupport::packagedDatabase());
+    QVERIFY(fixture.grid()->model()->rowCount() > 0);
+    fixture.close();
+    QCOMPARE(filesIn(fixture.tempFolder), QStringList());
+}
+
+void TestStartup::damagedPicturesAreRestored()
+{
+    WindowFixture reference;
+    reference.start();
+    const QString pictures = reference.programFolder + QStringLiteral("Images/");
+
     WindowFixture fixture;
     const QString images = fixture.programFolder + QStringLiteral("Images/");
     QVERIFY(QDir().mkpath(images));
-    QVERIFY(testsupport::writeFile(images + QStringLiteral("pic5.jpg"), "the user's own picture"));
+    const QByteArray pic5 = testsupport::readFile(pictures + QStringLiteral("pic5.jpg"));
+    QVERIFY(testsupport::writeFile(images + QStringLiteral("pic5.jpg"), pic5.first(pic5.size() / 2)));
+    QVERIFY(testsupport::writeFile(images + QStringLiteral("pic6.jpg"),
+                                   testsupport::readFile(pictures + QStringLiteral("pic7.jpg"))));
+    QVERIFY(testsupport::writeFile(images + QStringLiteral("notes.txt"), "the user's own"));
 
     ui::TForm1 &window = fixture.start();
     QVERIFY(fixture.messages.isEmpty());
     QCOMPARE(window.pictureFolder(), fixture.programFolder + QStringLiteral("Images"));
     QCOMPARE(filesIn(fixture.programFolder), QStringList{QStringLiteral("Images")});
-    QCOMPARE(filesIn(images), pictureNames(fixture.grid()->model()->rowCount()));
-    QCOMPARE(testsupport::readFile(images + QStringLiteral("pic5.jpg")), QByteArray("the user's own picture"));
+    QStringList expected = pictureNames(fixture.grid()->model()->rowCount()) << QStringLiteral("notes.txt");
+    expected.sort();
+    QCOMPARE(filesIn(images), expected);
+    for (const char *name : {"pic5.jpg", "pic6.jpg", "pic7.jpg"}) {
+        QCOMPARE(testsupport::readFile(images + QLatin1String(name)),
+                 testsupport::readFile(pictures + QLatin1String(name)));
+    }
+    QCOMPARE(testsupport::readFile(images + QStringLiteral("notes.txt")), QByteArray("the user's own"));
     QVERIFY(!QFileInfo::exists(fixture.userDataFolder));
 }
 
@@ -123,6 +174,7 @@ void TestStartup::copyPathTakenOver_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("link to someone's file") << QStringLiteral("link");
     QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("hard link to someone's file") << QStringLiteral("hard link");
 }
 
 void TestStartup::copyPathTakenOver()
@@ -134,6 +186,8 @@ void TestStartup::copyPathTakenOver()
     QVERIFY(testsupport::writeFile(victim, "precious"));
     if (kind == QStringLiteral("link")) {
         QVERIFY(QFile::link(victim, copy));
+    } else if (kind == QStringLiteral("hard link")) {
+        QVERIFY(::link(QFile::encodeName(victim).constData(), QFile::encodeName(copy).constData()) == 0);
     } else {
         QVERIFY(QDir().mkpath(copy + QStringLiteral("/inner")));
     }
@@ -158,7 +212,9 @@ void TestStartup::noRuntimeFolder()
     fixture.close();
     QDir::setCurrent(current);
 
-    QCOMPARE(fixture.messages, QStringList{ui::StartupErrorMessage});
+    QCOMPARE(fixture.messages.size(), 1);
+    QVERIFY2(fixture.messages.first().startsWith(ui::StartupErrorMessage + QStringLiteral("\n无法使用运行文件夹 ")),
+             qPrintable(fixture.messages.first()));
     QCOMPARE(filesIn(fixture.path(QStringLiteral("current"))), QStringList());
 }
 
@@ -215,7 +271,9 @@ void TestStartup::unwritableTemporaryFolder()
     fixture.tempFolder = impossibleFolder(fixture);
     fixture.start();
 
-    QCOMPARE(fixture.messages, QStringList{ui::StartupErrorMessage});
+    QCOMPARE(fixture.messages,
+             QStringList{ui::StartupErrorMessage +
+                         QStringLiteral("\n无法使用运行文件夹 %1。").arg(fixture.tempFolder.chopped(1))});
     QCOMPARE(fixture.grid()->model()->rowCount(), 0);
     QCOMPARE(fixture.statusText(), QString());
     QCOMPARE(filesIn(fixture.programFolder), QStringList());           // the deployment was skipped too
@@ -234,7 +292,11 @@ void TestStartup::secondCopyLeavesFirstUndisturbed()
     WindowFixture second;
     second.tempFolder = first.tempFolder;
     second.start();
-    QCOMPARE(second.messages, QStringList{ui::StartupErrorMessage});
+    QCOMPARE(second.messages,
+             QStringList{ui::StartupErrorMessage +
+                         QStringLiteral("\n另一个正在运行的 Qorvanel 占用着运行文件夹 %1 中的中药数据库，且没有响应；"
+                                        "请关闭它后再启动。")
+                             .arg(first.tempFolder.chopped(1))});
     QCOMPARE(second.grid()->model()->rowCount(), 0);
     second.close();
 

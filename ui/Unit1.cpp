@@ -11,12 +11,14 @@
 #include "PlateViewer.h"
 #include "PrescriptionWindow.h"
 #include "RuntimeFolder.h"
+#include "Signals.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
@@ -27,6 +29,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -248,27 +251,89 @@ template <typename Handler> void TForm1::guarded(Handler &&handler)
     }
 }
 
+namespace {
+
+// A start-up step that failed, with the line that tells the user what failed and where.
+class StartupFailure : public std::runtime_error
+{
+public:
+    explicit StartupFailure(const QString &detail)
+        : std::runtime_error(detail.toStdString())
+    {}
+};
+
+QString shown(const QString &folder)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
+
+// SQLite's files beside a database: a journal left by a run that died would be played back into
+// the fresh copy and damage it.
+const QStringList CompanionSuffixes{QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                    QStringLiteral("-shm")};
+
+void removeCopy(const QString &path)
+{
+    for (const QString &suffix : CompanionSuffixes) {
+        app::removeEntry(path + suffix);
+    }
+}
+
+} // namespace
+
 void TForm1::FormCreate()
 {
+    const QString folder = shown(m_environment.tempFolder);
     try {
         setWindowTitle(windowTitle() + m_ui->Edit_SoftVer->text());
         if (m_environment.tempFolder.isEmpty()) {
-            throw std::runtime_error("no private runtime folder");
+            const QStringList tried = app::runtimeFolderCandidates();
+            throw StartupFailure(QStringLiteral("无法使用运行文件夹 %1，备用文件夹 %2 也无法使用。")
+                                     .arg(shown(tried.value(0)), shown(tried.value(1))));
         }
         // The copy is ours only while we hold its lock: a second running copy must not delete or
         // replace the file the first one works on. A lock left by a copy that died is taken over.
         if (!m_lock.tryLock()) {
-            throw std::runtime_error("the temporary database is in use");
+            if (app::RuntimeLock::isHeld(m_environment.tempFolder + DatabaseFileName + QStringLiteral(".lock"))) {
+                throw StartupFailure(
+                    QStringLiteral("另一个正在运行的 Qorvanel 占用着运行文件夹 %1 中的中药数据库，且没有响应；"
+                                   "请关闭它后再启动。")
+                        .arg(folder));
+            }
+            throw StartupFailure(QStringLiteral("无法使用运行文件夹 %1。").arg(folder));
         }
-        app::removeEntry(temporaryDatabasePath());
-        app::SaveResourceToFile(QStringLiteral("_"), QStringLiteral("mdb"), temporaryDatabasePath());
+        removeCopy(temporaryDatabasePath());
+        try {
+            app::SaveResourceToFile(QStringLiteral("_"), QStringLiteral("mdb"), temporaryDatabasePath());
+        } catch (const std::exception &) {
+            const qint64 needed = app::resourceBytes(QStringLiteral("_"), QStringLiteral("mdb")).size();
+            if (QStorageInfo(m_environment.tempFolder).bytesAvailable() < needed) {
+                throw StartupFailure(
+                    QStringLiteral("运行文件夹 %1 所在的磁盘空间不足，无法写入中药数据库；请腾出空间后再启动。")
+                        .arg(folder));
+            }
+            throw StartupFailure(QStringLiteral("无法在运行文件夹 %1 中写入中药数据库。").arg(folder));
+        }
         m_connection.setDatabasePath(temporaryDatabasePath());
         deployPictures();
-        Button_RefreshClick();
+        try {
+            Button_RefreshClick();
+        } catch (const std::exception &) {
+            throw StartupFailure(QStringLiteral("无法打开运行文件夹 %1 中的中药数据库。").arg(folder));
+        }
         m_ui->DBGrid1->viewport()->installEventFilter(this);
+    } catch (const StartupFailure &failure) {
+        startupFailed(StartupErrorMessage + u'\n' + QString::fromStdString(failure.what()));
     } catch (...) {
-        m_environment.message(StartupErrorMessage);
+        startupFailed(StartupErrorMessage);
     }
+}
+
+// Also written to the program's error output, for a start from a terminal or the desktop's log.
+void TForm1::startupFailed(const QString &text)
+{
+    qWarning().noquote() << text;
+    m_environment.message(text);
 }
 
 void TForm1::deployPictures()
@@ -285,6 +350,9 @@ void TForm1::deployPictures()
     QStringList tried;
     for (const QString &folder :
          app::pictureFolderChoices(m_environment.programFolder, m_environment.userDataFolder, m_environment.user)) {
+        if (app::terminationRequested()) {
+            return; // asked to end while starting: no folder made, nothing to tell
+        }
         if (QDir().mkpath(folder) && app::DeployFolderArchive(PictureFolderName, folder, pictures)) {
             m_pictureFolder = folder + PictureFolderName;
             return;
@@ -300,7 +368,7 @@ void TForm1::FormClose()
     m_model->clear();
     m_connection.close();
     if (m_lock.isLocked()) {
-        app::removeEntry(temporaryDatabasePath());
+        removeCopy(temporaryDatabasePath());
         m_lock.unlock();
     }
 }

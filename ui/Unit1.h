@@ -77,6 +77,7 @@ private:
     void FormCreate();
     void FormClose();
     bool GridWheelWndProc(QWheelEvent *event);
+    void startupFailed(const QString &text);
     void deployPictures();
     void makeFirstRowCurrent();
     void clearPicture();
