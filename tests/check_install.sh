@@ -60,7 +60,7 @@ for _ in $(seq 1 120); do
 done
 [[ "$rows" == 574 ]] || { echo "the installed program's catalogue holds $rows herbs"; exit 1; }
 count=$(find "$pictures" -name 'pic*.jpg' | wc -l)
-[[ "$count" == 574 ]] || { echo "$count pictures in $pictures"; exit 1; }
+[[ "$count" == 1148 ]] || { echo "$count pictures in $pictures (574 plates and 574 drawn at twice the size wanted)"; exit 1; }
 [[ ! -e "$prefix/bin/Images" ]] || { echo "pictures were written beside the installed executable"; exit 1; }
 kill -0 "$pid" # still running: the start-up went through
 echo "install tree: ${#expected[@]} files; the installed program unpacked $count pictures into the user's data folder"

@@ -142,12 +142,13 @@ struct Neighbours
     }
 };
 
-// The pictures the packaged archive holds, as the catalogue names them.
+// The pictures the packaged archive holds, as the catalogue names them: each plate and the same
+// plate drawn at twice the size.
 QStringList packagedPictures()
 {
     QStringList names;
     for (int n = 2; n <= 575; ++n) {
-        names << QStringLiteral("pic%1.jpg").arg(n);
+        names << QStringLiteral("pic%1.jpg").arg(n) << QStringLiteral("pic%1@2x.jpg").arg(n);
     }
     return names;
 }

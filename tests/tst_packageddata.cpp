@@ -204,10 +204,10 @@ void TestPackagedData::archiveEntries()
     }
     QStringList expected;
     for (std::size_t n = 2; n <= m_sources.size() + 1; ++n) {
-        expected << QStringLiteral("Images/pic%1.jpg").arg(n);
+        expected << QStringLiteral("Images/pic%1.jpg").arg(n) << QStringLiteral("Images/pic%1@2x.jpg").arg(n);
     }
     QCOMPARE(names, expected);
-    QCOMPARE(names.size(), 574);
+    QCOMPARE(names.size(), 2 * 574);
 }
 
 void TestPackagedData::archiveAcceptedBy7Zip()
@@ -239,6 +239,10 @@ void TestPackagedData::pictureSizes()
         QVERIFY2(size.width() >= 104 && size.width() <= 220, qPrintable(reader.fileName()));
         QVERIFY2(size.height() >= 71 && size.height() <= 550, qPrintable(reader.fileName()));
         taller += size.height() > 205 ? 1 : 0;
+        // Beside it, the same plate drawn at exactly twice the size.
+        QImageReader large(QStringLiteral(QORVANEL_PICTURE_FOLDER "/pic%1@2x.jpg").arg(n));
+        QCOMPARE(large.format(), QByteArray("jpeg"));
+        QCOMPARE(large.size(), size * 2);
     }
     const double share = double(taller) / double(m_sources.size());
     QVERIFY2(share > 0.25 && share < 0.55, qPrintable(QString::number(share)));

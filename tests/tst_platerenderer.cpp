@@ -35,6 +35,32 @@ double drawnShare(const QImage &image, const QRect &area)
     return static_cast<double>(drawn) / (area.width() * area.height());
 }
 
+// The mean step in green between neighbouring pixels: high where edges and grain are crisp.
+double crispness(const QImage &image)
+{
+    qint64 steps = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 1; x < image.width(); ++x) {
+            steps += std::abs(qGreen(image.pixel(x, y)) - qGreen(image.pixel(x - 1, y)));
+        }
+    }
+    return static_cast<double>(steps) / (static_cast<double>(image.width() - 1) * image.height());
+}
+
+// The mean difference per channel between two images of one size.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    qint64 total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return static_cast<double>(total) / (3.0 * a.width() * a.height());
+}
+
 } // namespace
 
 class TestPlateRenderer : public QObject
@@ -55,6 +81,8 @@ private slots:
     void banner();
     void icon_data();
     void icon();
+    void largePlate_data();
+    void largePlate();
 };
 
 void TestPlateRenderer::motif_data()
@@ -384,6 +412,54 @@ void TestPlateRenderer::icon()
     }
     // A mark that fills a good part of the square stays readable in a title bar.
     QVERIFY2(covered > size * size * 2 / 5, qPrintable(QString::number(covered)));
+}
+
+void TestPlateRenderer::largePlate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sourcePart");
+    QTest::addColumn<int>("imageNumber");
+
+    const QString shell = QStringLiteral("鲍科动物杂色鲍、皱纹盘鲍的贝壳。");
+    const QString root = QStringLiteral("五加科植物人参的干燥根和根茎。");
+    const QString flower = QStringLiteral("忍冬科植物忍冬的干燥花蕾或带初开的花。");
+    QTest::newRow("tall, the name in the shown band") << QStringLiteral("石决明") << shell << 427;
+    QTest::newRow("about the box's size") << QStringLiteral("人参") << root << 2;
+    int flat = 2;
+    while (plateSize(plate(flat, QStringLiteral("金银花"))).height() > 90) {
+        ++flat;
+    }
+    QTest::newRow("flat, the name beside the figure") << QStringLiteral("金银花") << flower << flat;
+}
+
+void TestPlateRenderer::largePlate()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sourcePart);
+    QFETCH(int, imageNumber);
+    const HerbPlate record = plate(imageNumber, name, sourcePart);
+    const QImage small = renderPlate(record);
+    const QImage large = renderPlate(record, 2);
+    QCOMPARE(large.size(), plateSize(record) * 2);
+    QCOMPARE(large.deviceIndependentSize(), QSizeF(plateSize(record)));
+    QCOMPARE(renderPlate(record, 2), large);
+
+    // The same plate: brought down to the small size it matches the small plate, while another
+    // plate's draws would put other shapes and colours in other places.
+    const QImage reduced =
+        large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(small.format());
+    const double sameDrawing = meanDifference(reduced, small);
+    QVERIFY2(sameDrawing < 10, qPrintable(QString::number(sameDrawing)));
+    HerbPlate other = record;
+    ++other.imageNumber;
+    const QImage otherPlate =
+        renderPlate(other).scaled(small.size(), Qt::IgnoreAspectRatio).convertToFormat(small.format());
+    QVERIFY(meanDifference(otherPlate, small) > 2 * sameDrawing);
+
+    // Drawn at the larger size, not enlarged: its edges and grain stay one pixel wide.
+    const QImage enlarged = small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY2(crispness(large) > 1.5 * crispness(enlarged),
+             qPrintable(QStringLiteral("%1 against %2").arg(crispness(large)).arg(crispness(enlarged))));
 }
 
 QTEST_MAIN(TestPlateRenderer)

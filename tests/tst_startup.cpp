@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
@@ -23,11 +24,21 @@ using testsupport::WindowFixture;
 
 namespace {
 
-QStringList pictureNames(int rows)
+QStringList plainPictureNames(int rows)
 {
     QStringList names;
     for (int n = 2; n <= rows + 1; ++n) {
         names << QStringLiteral("pic%1.jpg").arg(n);
+    }
+    return names;
+}
+
+// Each herb's plate and the same plate drawn at twice the size.
+QStringList pictureNames(int rows)
+{
+    QStringList names = plainPictureNames(rows);
+    for (int n = 2; n <= rows + 1; ++n) {
+        names << QStringLiteral("pic%1@2x.jpg").arg(n);
     }
     names.sort();
     return names;
@@ -60,6 +71,8 @@ private slots:
     void staleCopyReplaced();
     void journalOfADeadRunIsDiscarded();
     void damagedPicturesAreRestored();
+    void missingLargePlatesAreRestored_data();
+    void missingLargePlatesAreRestored();
     void copyPathTakenOver_data();
     void copyPathTakenOver();
     void noRuntimeFolder();
@@ -167,6 +180,38 @@ void TestStartup::damagedPicturesAreRestored()
     }
     QCOMPARE(testsupport::readFile(images + QStringLiteral("notes.txt")), QByteArray("the user's own"));
     QVERIFY(!QFileInfo::exists(fixture.userDataFolder));
+}
+
+void TestStartup::missingLargePlatesAreRestored_data()
+{
+    QTest::addColumn<QStringList>("present");
+    const int herbs = 574;
+    QStringList allButOne = pictureNames(herbs);
+    allButOne.removeOne(QStringLiteral("pic5@2x.jpg"));
+    QTest::newRow("one large plate missing") << allButOne;
+    QTest::newRow("the plain plates only, as an older version left them") << plainPictureNames(herbs);
+}
+
+void TestStartup::missingLargePlatesAreRestored()
+{
+    QFETCH(QStringList, present);
+    WindowFixture fixture;
+    const QString images = fixture.programFolder + QStringLiteral("Images/");
+    QVERIFY(QDir().mkpath(images));
+    for (const QString &file : present) {
+        QVERIFY(testsupport::writeFile(images + file, "kept"));
+    }
+
+    fixture.start();
+    QVERIFY(fixture.messages.isEmpty());
+    QCOMPARE(filesIn(images), pictureNames(fixture.grid()->model()->rowCount()));
+    for (const QString &file : pictureNames(fixture.grid()->model()->rowCount())) {
+        if (present.contains(file)) {
+            QCOMPARE(testsupport::readFile(images + file), QByteArray("kept"));
+        } else {
+            QVERIFY2(!QImage(images + file).isNull(), qPrintable(file));
+        }
+    }
 }
 
 void TestStartup::copyPathTakenOver_data()

@@ -33,7 +33,8 @@ constexpr time_t EntryTime = 1453420800; // 2016-01-22, the catalogue's release
 void packPictures(const QString &folder, const QString &archivePath)
 {
     const QDir images(folder + QStringLiteral("/Images"));
-    static const QRegularExpression pictureName(QStringLiteral("^pic([0-9]+)\\.jpg$"));
+    static const QRegularExpression pictureName(QStringLiteral("^pic([0-9]+)(@2x)?\\.jpg$"));
+    // Each plate beside its large one: "pic2.jpg" sorts before "pic2@2x.jpg".
     std::vector<std::pair<int, QString>> pictures;
     for (const QString &name : images.entryList({QStringLiteral("pic*.jpg")}, QDir::Files)) {
         if (const auto match = pictureName.match(name); match.hasMatch()) {

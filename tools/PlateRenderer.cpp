@@ -570,10 +570,12 @@ QRectF captionRect(const HerbPlate &plate)
     return caption.pinyinSize > 0 && caption.columns == 0 ? caption.nameBox.united(caption.pinyinBox) : caption.nameBox;
 }
 
-QImage renderPlate(const HerbPlate &plate)
+QImage renderPlate(const HerbPlate &plate, int scale)
 {
     const QSize size = plateSize(plate);
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * scale, QImage::Format_RGB32);
+    // Every painter on the image then draws in plate pixels, so the larger plate is drawn, not enlarged.
+    image.setDevicePixelRatio(scale);
     Variation v(plateSeed(plate) ^ DrawSalt);
     paintPaper(image, v);
 

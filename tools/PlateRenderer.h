@@ -85,7 +85,9 @@ QSize plateSize(const HerbPlate &plate);
 // Where the name and its pinyin are written on the plate.
 QRectF captionRect(const HerbPlate &plate);
 
-QImage renderPlate(const HerbPlate &plate);
+// The plate at plateSize() times `scale` pixels, with that device pixel ratio: the same drawing, at
+// `scale` times the detail.
+QImage renderPlate(const HerbPlate &plate, int scale = 1);
 
 // 619 x 97, transparent around the drawing.
 QImage renderBanner();

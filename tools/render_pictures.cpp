@@ -1,5 +1,6 @@
 // qorvanel_render_pictures <catalogue.sqlite> <outdir>: a drawn plate for every herb of the catalogue as
-// <outdir>/Images/pic<图像>.jpg, plus the window's banner and icons.
+// <outdir>/Images/pic<图像>.jpg, the same plate drawn at twice its size as pic<图像>@2x.jpg, plus the
+// window's banner and icons.
 #include "PlateRenderer.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
@@ -23,6 +25,11 @@
 namespace {
 
 using qorvanel::tools::HerbPlate;
+
+// The large plates are seen at half their pixel size, where a coarser quantisation does not show; the
+// executable must stay small.
+constexpr int PlateQuality = 88;
+constexpr int LargePlateQuality = 65;
 
 // Qt's own notices (no runtime directory and the like) would clutter the build log; they are kept
 // and shown only when the run fails.
@@ -103,7 +110,10 @@ std::vector<HerbPlate> readPlates(const QString &path)
 void save(const QImage &image, const QString &path, const char *format, int quality = -1)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format, quality) || !file.commit()) {
+    QImageWriter writer(&file, format);
+    writer.setQuality(quality);
+    writer.setOptimizedWrite(true); // JPEG's optimal Huffman tables: smaller, the same pixels
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
         fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     }
 }
@@ -143,8 +153,10 @@ int main(int argc, char *argv[])
         QSet<QString> written;
         for (const HerbPlate &plate : plates) {
             const QString name = QStringLiteral("pic%1.jpg").arg(plate.imageNumber);
-            save(qorvanel::tools::renderPlate(plate), images.filePath(name), "JPG", 88);
-            written.insert(name);
+            const QString large = QStringLiteral("pic%1@2x.jpg").arg(plate.imageNumber);
+            save(qorvanel::tools::renderPlate(plate), images.filePath(name), "JPG", PlateQuality);
+            save(qorvanel::tools::renderPlate(plate, 2), images.filePath(large), "JPG", LargePlateQuality);
+            written << name << large;
         }
         removeStale(images, written);
         save(qorvanel::tools::renderBanner(), out.filePath(QStringLiteral("banner.png")), "PNG");

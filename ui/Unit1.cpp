@@ -35,6 +35,7 @@
 
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace qorvanel::ui {
 
@@ -47,9 +48,33 @@ const QString PictureFolderName = QStringLiteral("Images");
 const QString EmptyPictureName = QStringLiteral("中药图片");
 constexpr int ColumnWidth = 100;
 
+// Beside each plate lies the same plate drawn at twice its size, for scaled screens and the viewer.
+constexpr int LargePlateScale = 2;
+
 QString pictureFileName(const QString &image)
 {
     return QStringLiteral("pic") + image + QStringLiteral(".jpg");
+}
+
+QString largePictureFileName(const QString &image)
+{
+    return QStringLiteral("pic") + image + QStringLiteral("@2x.jpg");
+}
+
+// The reader is chosen by the extension, as the picture box always did.
+QImage readPicture(QImageReader &reader)
+{
+    reader.setDecideFormatFromContent(false);
+    return reader.read();
+}
+
+// The large plate at the plate's own logical size; null when it cannot be read.
+QPixmap readLargePlate(const QString &path)
+{
+    QImageReader reader(path);
+    QImage plate = readPicture(reader);
+    plate.setDevicePixelRatio(LargePlateScale);
+    return QPixmap::fromImage(std::move(plate));
 }
 
 QFont songFont(int pixelSize)
@@ -341,7 +366,7 @@ void TForm1::deployPictures()
     QStringList pictures;
     try {
         for (const QString &image : catalogue::imageNames(m_connection)) {
-            pictures << pictureFileName(image);
+            pictures << pictureFileName(image) << largePictureFileName(image);
         }
     } catch (const std::exception &) {
         // A copy that cannot be read fails at the listing; the folder is then only made, not checked.
@@ -541,21 +566,29 @@ void TForm1::DBGrid1CellClick()
         clearPicture(); // the user was told once at start that no folder could hold them
         return;
     }
-    const QString path = m_pictureFolder + u'/' + pictureFileName(fields[0]);
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(false); // the reader is chosen by the extension
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        clearPicture();
-        throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
-                                     .arg(QDir::toNativeSeparators(path), reader.errorString())
-                                     .toStdString());
+    // A screen with more than one device pixel per pixel gets the large plate; without it, the plain one.
+    QPixmap plate;
+    if (m_ui->Image2->devicePixelRatio() > 1) {
+        plate = readLargePlate(m_pictureFolder + u'/' + largePictureFileName(fields[0]));
     }
-    m_ui->Image2->setPixmap(QPixmap::fromImage(picture));
+    if (plate.isNull()) {
+        const QString path = m_pictureFolder + u'/' + pictureFileName(fields[0]);
+        QImageReader reader(path);
+        const QImage picture = readPicture(reader);
+        if (picture.isNull()) {
+            clearPicture();
+            throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
+                                         .arg(QDir::toNativeSeparators(path), reader.errorString())
+                                         .toStdString());
+        }
+        plate = QPixmap::fromImage(picture);
+    }
+    m_ui->Image2->setPixmap(plate);
     m_ui->Image2->setAccessibleName(fields[1] + QStringLiteral("的图片"));
     m_ui->Image2->setCursor(Qt::PointingHandCursor);
     m_ui->Image2->setFocusPolicy(Qt::StrongFocus); // a shown plate can be opened from the keyboard
     m_shownHerb = m_model->fieldText(row, catalogue::Number).toLongLong();
+    m_shownImage = fields[0];
 }
 
 void TForm1::clearPicture()
@@ -568,6 +601,7 @@ void TForm1::clearPicture()
     }
     m_ui->Image2->setFocusPolicy(Qt::NoFocus);
     m_shownHerb.reset();
+    m_shownImage.clear();
 }
 
 void TForm1::Image2Click()
@@ -579,7 +613,15 @@ void TForm1::Image2Click()
     if (m_plateViewer == nullptr) {
         m_plateViewer = new PlateViewer(this);
     }
-    m_plateViewer->showHerb(m_ui->Image2->pixmap(), herb);
+    // The viewer enlarges the plate about threefold: the large one stays sharp there on any screen.
+    QPixmap plate = m_ui->Image2->pixmap();
+    if (plate.devicePixelRatio() < LargePlateScale) {
+        if (const QPixmap large = readLargePlate(m_pictureFolder + u'/' + largePictureFileName(m_shownImage));
+            !large.isNull()) {
+            plate = large;
+        }
+    }
+    m_plateViewer->showHerb(plate, herb);
 }
 
 PrescriptionWindow &TForm1::prescription()

@@ -95,6 +95,7 @@ private:
     QString m_pictureFolder;              // empty when the pictures could be stored nowhere
     bool m_searchIsDefault = false;       // set when the search box first has the focus, never cleared
     std::optional<qint64> m_shownHerb;    // 编号 of the herb whose picture Image2 shows
+    QString m_shownImage;                 // and its 图像, which names its picture files
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
     QWidget *m_pictureFocusMark;
     PrescriptionWindow *m_prescription = nullptr;

@@ -257,7 +257,8 @@ void paintPaper(QImage &image, Variation &v)
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF all(QPointF(0, 0), QSizeF(image.size()));
+        // The stains and fibres follow the plate, the grain below the device pixels.
+        const QRectF all(QPointF(0, 0), image.deviceIndependentSize());
         QRadialGradient g(all.center(), std::hypot(all.width(), all.height()) * 0.6);
         g.setColorAt(0.0, base.lighter(104));
         g.setColorAt(0.7, base);

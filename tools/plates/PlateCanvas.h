@@ -141,6 +141,8 @@ QFont serifFont(int pixelSize, bool italic);
 // The largest size from `largest` down to `smallest` at which `text` fits `width`, or 0.
 int fittingSize(const QString &text, double width, int largest, int smallest, const std::function<QFont(int)> &font);
 
+// Draws on the image in plate pixels: an image with a device pixel ratio of 2 gets the same paper
+// at twice the detail, from the same draws.
 void paintPaper(QImage &image, Variation &v);
 void drawFrame(QPainter &p, const QSize &size);
 void drawSeal(QPainter &p, const QRectF &box, const QString &name);

@@ -1,0 +1,28 @@
+#include "PictureBox.h"
+
+#include <QPainter>
+
+namespace qorvanel::ui {
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    const QPixmap plate = pixmap();
+    if (plate.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // QLabel's own drawing cuts a plate larger than the box at an offset in logical pixels read as
+    // pixels of a pixmap at the screen's ratio: on a scaled screen the band moves towards the top.
+    // The offset is rounded towards zero, as QLabel does at scale 1.
+    const QRect box = contentsRect();
+    const QSize size = plate.deviceIndependentSize().toSize();
+    QPainter painter(this);
+    // At a ratio other than the plate's (1.5 with the large plate) the plate is resampled, not blocky.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawFrame(&painter);
+    painter.setClipRect(box);
+    painter.drawPixmap(QPoint(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2),
+                       plate);
+}
+
+} // namespace qorvanel::ui
