@@ -6,7 +6,8 @@
 
 namespace qorvanel::tools::plates {
 
-void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
+// A dried root, its stem base (芦头) on top when `crown`.
+void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, Variation &v);
 void drawRhizomeFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 void drawBarkFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 void drawStemFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
@@ -18,9 +19,6 @@ void drawRootlets(QPainter &p, const QPainterPath &spine, const std::function<do
 // A few decoction slices lying in a loose pile.
 void drawSlices(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 
-void drawLeafFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-void drawFlowerFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-void drawWholePlantFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 
 // Seaweed: ribbons and branched fronds with their bladders, rising from one holdfast.
 void drawAlgaFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);

@@ -71,33 +71,21 @@ void drawSlices(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
     }
 }
 
-void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, Variation &v)
 {
     const double line = lineFor(r);
-    const bool tall = r.height() > r.width() * 1.35;
-    const double crownY = r.top() + r.height() * (tall ? 0.36 : 0.2);
+    const double crownY = r.top() + r.height() * (crown ? 0.12 : 0.04);
     const double cx = r.center().x() + r.width() * v.between(-0.06, 0.06);
-    LeafStyle style = leafStyle(v, tones.leaf, line);
-
-    // Only tall plates have room for a leafy shoot; elsewhere cut stalks keep the root the subject.
-    if (tall) {
-        drawShoot(p, QPointF(cx, crownY), QPointF(cx + r.width() * v.between(-0.1, 0.1), r.top() + r.height() * 0.03),
-                  std::min(r.width() * 0.42, r.height() * 0.16), 3 + v.below(3), style,
-                  std::max(1.2, r.width() * 0.025), r, v);
-    } else {
-        const int stalks = 2 + v.below(2);
-        for (int i = 0; i < stalks; ++i) {
-            const double lean = (i - (stalks - 1) / 2.0) * r.width() * 0.1;
-            QPainterPath stalk(QPointF(cx, crownY));
-            const QPointF end(cx + lean * 1.4, crownY - (crownY - r.top()) * v.between(0.35, 0.5));
-            stalk.quadTo(QPointF(cx + lean * 0.3, (crownY + end.y()) / 2), end);
-            drawStem(p, stalk, std::max(1.0, r.width() * 0.018), tones.leaf.darker(110), line);
-            if (crownY - r.top() > 16) {
-                const double heading = headingAt(stalk, 0.99) + v.between(-25, 25);
-                drawFittedLeaf(p, end, heading, heading, std::min(r.width() * 0.24, (crownY - r.top()) * 1.2), 0.36,
-                               style, r);
-            }
-        }
+    if (crown) {
+        // The stem base with its scars, as on 人参 and 党参.
+        QPainterPath head(QPointF(cx, crownY));
+        head.lineTo(QPointF(cx + r.width() * 0.02, r.top() + r.height() * 0.01));
+        const double w = std::min(r.width() * 0.1, r.height() * 0.06);
+        const QPainterPath neck = taper(head, [w](double t) { return w * (1.0 - 0.3 * t); }, 8);
+        p.setBrush(acrossGradient(neck.boundingRect(), tones.body.darker(110)));
+        p.setPen(inkPen(line));
+        p.drawPath(neck);
+        drawBands(p, head, [w](double) { return w * 0.5; }, 5);
     }
 
     const double length = r.bottom() - r.height() * 0.03 - crownY;
@@ -169,10 +157,6 @@ void drawRhizomeFigure(QPainter &p, const QRectF &r, const Tones &tones, Variati
     const double right = r.right() - r.width() * 0.05;
     const double step = (right - left) / segments;
     const double thickness = std::min({r.height() * 0.22, step * 1.05, r.width() * 0.2});
-    LeafStyle style = leafStyle(v, tones.leaf, line);
-    style.shape = v.chance(0.6) ? LeafShape::Lanceolate : LeafShape::Linear;
-    style.toothed = false;
-
     std::vector<QPointF> centres;
     std::vector<QSizeF> sizes;
     for (int i = 0; i < segments; ++i) {
@@ -181,15 +165,7 @@ void drawRhizomeFigure(QPainter &p, const QRectF &r, const Tones &tones, Variati
         sizes.emplace_back(step * v.between(0.62, 0.78), thickness * v.between(0.4, 0.55) * (i == 0 ? 1.0 : 0.95));
     }
 
-    // Shoots and feeder roots first, so that the body covers their joins.
-    const int shoots = 1 + v.below(2);
-    for (int i = 0; i < shoots; ++i) {
-        const std::size_t at = static_cast<std::size_t>(1 + v.below(segments - 1));
-        const QPointF base = centres[at] - QPointF(0, sizes[at].height() * 0.6);
-        const QPointF top(base.x() + r.width() * v.between(-0.12, 0.12), r.top() + r.height() * v.between(0.03, 0.12));
-        drawShoot(p, base, top, std::min(r.width() * 0.36, (base.y() - top.y()) * 0.7), 2 + v.below(3), style,
-                  std::max(1.2, thickness * 0.12), r, v);
-    }
+    // Feeder roots first, so that the body covers their joins.
     for (std::size_t i = 0; i < centres.size(); ++i) {
         const int count = 2 + v.below(4);
         for (int k = 0; k < count; ++k) {
