@@ -34,6 +34,10 @@ void checkRecord(const HerbRecord &record, int lastLine)
                               QStringLiteral("the record ends before \"%1:\"").arg(sourceColumnNames()[column]));
         }
     }
+    if (!record.plate) {
+        throw SourceError(record.file, record.line, herb,
+                          QStringLiteral("no \"%1:\" line after \"%2:\"").arg(PlateKey, sourceColumnNames()[Appearance]));
+    }
     for (int column = 0; column < SourceColumnCount; ++column) {
         const QString &value = *record.fields[column];
         const QString &key = sourceColumnNames()[column];

@@ -270,7 +270,7 @@ QSize plateSize(const HerbPlate &plate)
 QRectF captionRect(const HerbPlate &plate)
 {
     const Caption caption = layoutCaption(plate, plateSize(plate));
-    return caption.pinyinSize > 0 && caption.columns == 0 ? caption.nameBox.united(caption.pinyinBox) : caption.nameBox;
+    return caption.nameBox.united(caption.pinyinBox);
 }
 
 QImage renderPlate(const HerbPlate &plate)

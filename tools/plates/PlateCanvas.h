@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -157,6 +158,7 @@ struct Caption
     QRectF pinyinBox;
     int nameSize = 0;
     int pinyinSize = 0;
+    QStringList pinyinLines;
     int columns = 0; // the name written top to bottom in this many columns; 0 for a line across
 };
 
