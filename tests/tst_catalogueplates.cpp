@@ -119,8 +119,9 @@ void TestCataloguePlates::drawnInTheirColour()
     QVERIFY2(measured.isValid(), "hardly anything is drawn");
     const int distance = std::abs(measured.red() - described.red()) + std::abs(measured.green() - described.green()) +
                          std::abs(measured.blue() - described.blue());
-    QVERIFY2(distance < 70, qPrintable(QStringLiteral("drawn in %1, described as %2 (%3)")
-                                           .arg(measured.name(), described.name(), colour)));
+    QVERIFY2(
+        distance < 70,
+        qPrintable(QStringLiteral("drawn in %1, described as %2 (%3)").arg(measured.name(), described.name(), colour)));
 }
 
 QTEST_MAIN(TestCataloguePlates)

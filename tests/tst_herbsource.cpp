@@ -88,9 +88,10 @@ void TestHerbSource::readsRecords()
 
 void TestHerbSource::readsEveryPlateKey()
 {
-    const QString path = write(QStringLiteral("a.txt"), withPlate(QStringLiteral("figure=whole-herb colour=灰绿色 second=紫红 "
-                                                                            "count=12 size=small marks=hairs,joints "
-                                                                            "habit=square-stem flower=淡紫")));
+    const QString path =
+        write(QStringLiteral("a.txt"), withPlate(QStringLiteral("figure=whole-herb colour=灰绿色 second=紫红 "
+                                                                "count=12 size=small marks=hairs,joints "
+                                                                "habit=square-stem flower=淡紫")));
     const PlateDescription plate = *readHerbSources({path}).front().plate;
     QCOMPARE(plate.figure, Figure::WholeHerb);
     QCOMPARE(plate.colour, *namedColour(u"灰绿"));
@@ -140,7 +141,8 @@ void TestHerbSource::refusals_data()
         QString message;
     } plates[] = {
         {"unknown figure", QStringLiteral("figure=tomato colour=红"), QStringLiteral("unknown figure \"tomato\"")},
-        {"unknown colour", QStringLiteral("figure=root colour=天蓝"), QStringLiteral("unknown colour \"天蓝\" in colour=")},
+        {"unknown colour", QStringLiteral("figure=root colour=天蓝"),
+         QStringLiteral("unknown colour \"天蓝\" in colour=")},
         {"unknown second colour", QStringLiteral("figure=root colour=黄 second=黄黄"),
          QStringLiteral("unknown colour \"黄黄\" in second=")},
         {"unknown mark", QStringLiteral("figure=root colour=黄 marks=crown,sparkles"),

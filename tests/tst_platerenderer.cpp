@@ -92,7 +92,8 @@ void TestPlateRenderer::everyFigureInsideItsPlate_data()
             continue;
         }
         // Marks that add to the outline (hairs, spines, hooks) are the likeliest to run over.
-        descriptions << QStringLiteral("figure=%1 colour=红棕 second=黄白 marks=cut-face,rings,hairs,spines,hooks,spots")
+        descriptions << QStringLiteral(
+                            "figure=%1 colour=红棕 second=黄白 marks=cut-face,rings,hairs,spines,hooks,spots")
                             .arg(figure);
     }
     for (const QString &habit : habitNames()) {
@@ -101,8 +102,9 @@ void TestPlateRenderer::everyFigureInsideItsPlate_data()
     descriptions << QStringLiteral("figure=alga colour=墨绿 habit=floating");
     for (const QString &description : std::as_const(descriptions)) {
         for (int shape = 0; shape < 4; ++shape) {
-            QTest::addRow("%s %s", qPrintable(description.section(u' ', 0, 0).mid(7) +
-                                              QStringLiteral(" ") + description.section(u' ', -2, -2)),
+            QTest::addRow("%s %s",
+                          qPrintable(description.section(u' ', 0, 0).mid(7) + QStringLiteral(" ") +
+                                     description.section(u' ', -2, -2)),
                           Shapes[shape])
                 << description << shape;
         }
@@ -137,12 +139,16 @@ void TestPlateRenderer::everyFigureInsideItsPlate()
     const int bottom = image.height() - 1;
     for (int d = 7; d <= 8; ++d) {
         for (int x = 7; x <= right - 7; ++x) {
-            QVERIFY2(!drawnAt(x, d, x, 1) && !drawnAt(x, bottom - d, x, bottom - 1),
-                     qPrintable(QStringLiteral("%1x%2: drawn at the frame, x %3").arg(image.width()).arg(image.height()).arg(x)));
+            QVERIFY2(
+                !drawnAt(x, d, x, 1) && !drawnAt(x, bottom - d, x, bottom - 1),
+                qPrintable(
+                    QStringLiteral("%1x%2: drawn at the frame, x %3").arg(image.width()).arg(image.height()).arg(x)));
         }
         for (int y = 7; y <= bottom - 7; ++y) {
-            QVERIFY2(!drawnAt(d, y, 1, y) && !drawnAt(right - d, y, right - 1, y),
-                     qPrintable(QStringLiteral("%1x%2: drawn at the frame, y %3").arg(image.width()).arg(image.height()).arg(y)));
+            QVERIFY2(
+                !drawnAt(d, y, 1, y) && !drawnAt(right - d, y, right - 1, y),
+                qPrintable(
+                    QStringLiteral("%1x%2: drawn at the frame, y %3").arg(image.width()).arg(image.height()).arg(y)));
         }
     }
 }
@@ -199,7 +205,8 @@ void TestPlateRenderer::pinyinIsDrawn_data()
 void TestPlateRenderer::pinyinIsDrawn()
 {
     QFETCH(int, shape);
-    HerbPlate record = shaped(plate(1, QStringLiteral("体外培育牛黄"), QStringLiteral("figure=animal-lumps colour=黄")), shape);
+    HerbPlate record =
+        shaped(plate(1, QStringLiteral("体外培育牛黄"), QStringLiteral("figure=animal-lumps colour=黄")), shape);
     record.pinyin = QStringLiteral("tǐ wài péi yù niú huáng");
     const QImage image = renderPlate(record);
     const plates::Caption caption = plates::layoutCaption(record, image.size());

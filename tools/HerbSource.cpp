@@ -35,8 +35,9 @@ void checkRecord(const HerbRecord &record, int lastLine)
         }
     }
     if (!record.plate) {
-        throw SourceError(record.file, record.line, herb,
-                          QStringLiteral("no \"%1:\" line after \"%2:\"").arg(PlateKey, sourceColumnNames()[Appearance]));
+        throw SourceError(
+            record.file, record.line, herb,
+            QStringLiteral("no \"%1:\" line after \"%2:\"").arg(PlateKey, sourceColumnNames()[Appearance]));
     }
     for (int column = 0; column < SourceColumnCount; ++column) {
         const QString &value = *record.fields[column];

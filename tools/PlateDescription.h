@@ -165,7 +165,6 @@ enum class Mark {
     Tail,
     Stalk,
     Furrow,
-    Marbled,
 };
 
 enum class PieceSize { Small, Medium, Large };

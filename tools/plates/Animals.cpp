@@ -736,7 +736,9 @@ void drawPipefish(QPainter &p, const QRectF &r, const QColor &colour, double lin
     QPainterPath spine(QPointF(-l, 0));
     spine.cubicTo(QPointF(-l * 0.3, -l * 0.06), QPointF(l * 0.4, l * 0.06), QPointF(l, -l * 0.02));
     const double w0 = std::min(l * 0.11, (tall ? r.width() : r.height()) * 0.3);
-    const auto widthAt = [w0](double t) { return t < 0.1 ? w0 * (0.5 + 5 * t) : w0 * std::max(0.15, 1.0 - 0.85 * (t - 0.1)); };
+    const auto widthAt = [w0](double t) {
+        return t < 0.1 ? w0 * (0.5 + 5 * t) : w0 * std::max(0.15, 1.0 - 0.85 * (t - 0.1));
+    };
     const QPainterPath body = taper(spine, widthAt, 40);
     p.setBrush(acrossGradient(body.boundingRect(), colour, false));
     p.setPen(inkPen(line));
@@ -762,8 +764,9 @@ void drawEggCase(QPainter &p, const QRectF &r, const QColor &colour, double line
 {
     const int count = 2;
     for (int i = 0; i < count; ++i) {
-        const QRectF box = r.height() > r.width() ? QRectF(r.left(), r.top() + r.height() * i / count, r.width(), r.height() / count)
-                                                  : QRectF(r.left() + r.width() * i / count, r.top(), r.width() / count, r.height());
+        const QRectF box = r.height() > r.width()
+                               ? QRectF(r.left(), r.top() + r.height() * i / count, r.width(), r.height() / count)
+                               : QRectF(r.left() + r.width() * i / count, r.top(), r.width() / count, r.height());
         const double rx = std::min(box.width() * 0.42, box.height() * 0.55);
         const double ry = rx * 0.62;
         const QPointF c = box.center();

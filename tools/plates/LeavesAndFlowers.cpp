@@ -39,7 +39,8 @@ void flowersAt(QPainter &p, const QPointF &top, double radius, const Look &look,
         return;
     }
     if (spike) {
-        drawSpike(p, top - QPointF(0, radius * 2), radius * 2.4, radius * 0.9, look.flower, lineFor(QRectF(0, 0, radius * 4, radius * 4)), v);
+        drawSpike(p, top - QPointF(0, radius * 2), radius * 2.4, radius * 0.9, look.flower,
+                  lineFor(QRectF(0, 0, radius * 4, radius * 4)), v);
     } else {
         drawRadialFlower(p, top, radius, look.flower, lineFor(QRectF(0, 0, radius * 4, radius * 4)), v);
     }
@@ -74,9 +75,11 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         const bool square = habit == Habit::SquareStem;
         const int stems = 2 + v.below(2);
         for (int i = 0; i < stems; ++i) {
-            const QPointF top(base.x() + (i - (stems - 1) / 2.0) * r.width() * 0.28, r.top() + height * (0.05 + 0.12 * (i % 2)));
+            const QPointF top(base.x() + (i - (stems - 1) / 2.0) * r.width() * 0.28,
+                              r.top() + height * (0.05 + 0.12 * (i % 2)));
             const QPainterPath stem = rising(base, top, r.width() * v.between(-0.06, 0.06));
-            leafyStem(p, stem, style, stemWidth * (square ? 1.3 : 1.0), std::min(r.width() * 0.3, height * 0.22), 4, square, r, v);
+            leafyStem(p, stem, style, stemWidth * (square ? 1.3 : 1.0), std::min(r.width() * 0.3, height * 0.22), 4,
+                      square, r, v);
             if (square) {
                 // Four angles show as a line along the stem.
                 p.setPen(roundPen(withAlpha(look.colour.lighter(150), 200), line * 0.5));
@@ -119,7 +122,8 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     case Habit::Leafless: {
         const int stems = 5 + v.below(3);
         for (int i = 0; i < stems; ++i) {
-            const QPointF top(base.x() + (i - (stems - 1) / 2.0) * r.width() * 0.14, r.top() + height * v.between(0.02, 0.2));
+            const QPointF top(base.x() + (i - (stems - 1) / 2.0) * r.width() * 0.14,
+                              r.top() + height * v.between(0.02, 0.2));
             const QPainterPath stem = rising(base, top, r.width() * v.between(-0.04, 0.04));
             drawStem(p, stem, stemWidth, look.colour, line);
             p.setPen(roundPen(look.hasSecond ? look.second : look.colour.darker(170), line * 1.2));
@@ -200,12 +204,14 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
             QPainterPath branch(base);
             const QPointF tip = base + polar(height * 0.55, heading);
             branch.quadTo(base + polar(height * 0.45, heading - 30), tip);
-            const QPainterPath shape = taper(branch, [r](double t) { return std::min(r.width(), r.height()) * 0.07 * (1.0 - 0.6 * t); }, 12);
+            const QPainterPath shape = taper(
+                branch, [r](double t) { return std::min(r.width(), r.height()) * 0.07 * (1.0 - 0.6 * t); }, 12);
             p.setBrush(acrossGradient(shape.boundingRect(), look.colour));
             p.setPen(inkPen(line * 0.7));
             p.drawPath(shape);
             p.setPen(roundPen(withAlpha(look.colour.darker(140), 170), line * 0.5));
-            drawBands(p, branch, [r](double) { return std::min(r.width(), r.height()) * 0.03; }, 8);
+            drawBands(
+                p, branch, [r](double) { return std::min(r.width(), r.height()) * 0.03; }, 8);
         }
         break;
     }
@@ -215,7 +221,8 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 5 && habit != Habit::Floating && habit != Habit::Creeping; ++i) {
         QPainterPath root(base);
-        root.quadTo(base + QPointF((i - 2) * 3.0, r.height() * 0.02), base + QPointF((i - 2) * 5.0 + v.between(-2, 2), r.height() * 0.05));
+        root.quadTo(base + QPointF((i - 2) * 3.0, r.height() * 0.02),
+                    base + QPointF((i - 2) * 5.0 + v.between(-2, 2), r.height() * 0.05));
         p.drawPath(root);
     }
 }

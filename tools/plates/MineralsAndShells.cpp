@@ -395,7 +395,8 @@ void drawPearlOyster(QPainter &p, const QRectF &r, const QColor &colour, double 
     p.setPen(roundPen(withAlpha(colour.darker(130), 150), line * 0.5));
     for (int i = 1; i <= 6; ++i) {
         const double k = i / 6.0;
-        p.drawEllipse(c + QPointF(-radius * 0.5 * (1 - k), -radius * 0.7 * (1 - k)), radius * k * 1.0, radius * k * 0.95);
+        p.drawEllipse(c + QPointF(-radius * 0.5 * (1 - k), -radius * 0.7 * (1 - k)), radius * k * 1.0,
+                      radius * k * 0.95);
     }
     p.restore();
     (void)v;
@@ -405,8 +406,9 @@ void drawCowrie(QPainter &p, const QRectF &r, const QColor &colour, double line,
 {
     const int count = 2;
     for (int i = 0; i < count; ++i) {
-        const QRectF box = r.height() > r.width() ? QRectF(r.left(), r.top() + r.height() * i / count, r.width(), r.height() / count)
-                                                  : QRectF(r.left() + r.width() * i / count, r.top(), r.width() / count, r.height());
+        const QRectF box = r.height() > r.width()
+                               ? QRectF(r.left(), r.top() + r.height() * i / count, r.width(), r.height() / count)
+                               : QRectF(r.left() + r.width() * i / count, r.top(), r.width() / count, r.height());
         const double rx = std::min(box.width() * 0.45, box.height() * 0.6);
         const double ry = rx * 0.62;
         const QPointF c = box.center();

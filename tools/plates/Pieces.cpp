@@ -94,8 +94,7 @@ void surfaceMarks(QPainter &p, const QPainterPath &outline, const Look &look, do
         dots(p, outline, QColor(250, 248, 240, 150), 0.5, static_cast<int>(area / 4), v);
     }
     if (look.has(Mark::Charred)) {
-        dots(p, outline, QColor(20, 16, 14, 120), std::max(1.0, b.height() * 0.12), static_cast<int>(area / 60) + 2,
-             v);
+        dots(p, outline, QColor(20, 16, 14, 120), std::max(1.0, b.height() * 0.12), static_cast<int>(area / 60) + 2, v);
     }
     if (look.has(Mark::Glossy) || look.has(Mark::Pearly) || look.has(Mark::Translucent)) {
         p.setPen(Qt::NoPen);
@@ -314,7 +313,8 @@ void thorn(QPainter &p, double size, const Look &look, double line, Variation &v
     const auto spine = [&](const QPointF &from, double heading, double length, double width) {
         QPainterPath path(from);
         path.lineTo(from + polar(length, heading));
-        const QPainterPath shape = taper(path, [width](double t) { return std::max(0.4, width * (1.0 - t)); }, 8);
+        const QPainterPath shape = taper(
+            path, [width](double t) { return std::max(0.4, width * (1.0 - t)); }, 8);
         fillShaded(p, shape, look.colour, line);
     };
     spine(QPointF(-size / 2, 0), 0, size, size * 0.12);
@@ -447,7 +447,8 @@ void floret(QPainter &p, double size, const Look &look, double line, Variation &
     const double l = size / 2;
     QPainterPath tube(QPointF(-l, 0));
     tube.lineTo(QPointF(l * 0.2, 0));
-    const QPainterPath shape = taper(tube, [size](double t) { return size * (0.04 + 0.05 * t); }, 8);
+    const QPainterPath shape = taper(
+        tube, [size](double t) { return size * (0.04 + 0.05 * t); }, 8);
     fillShaded(p, shape, look.colour, line * 0.7);
     p.setPen(roundPen(look.colour, size * 0.04));
     for (int i = 0; i < 5; ++i) {
@@ -507,7 +508,8 @@ void stamen(QPainter &p, double size, const Look &look, double line, Variation &
 void berry(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
     const double r = size / 2;
-    QPainterPath outline = look.has(Mark::Wrinkles) ? blob(QPointF(0, 0), r, r * 0.85, 0.35, v) : ellipsePath(r, r * 0.9);
+    QPainterPath outline =
+        look.has(Mark::Wrinkles) ? blob(QPointF(0, 0), r, r * 0.85, 0.35, v) : ellipsePath(r, r * 0.9);
     body(p, outline, look, line, v);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 250, 235, 140));
@@ -662,21 +664,21 @@ void husk(QPainter &p, double size, const Look &look, double line, Variation &v)
 
 void peel(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
+    // A broad, irregular piece of rind, bowed so that one torn edge curls over and shows the inside.
     const double l = size / 2;
-    const double bend = v.between(0.15, 0.35);
-    QPainterPath piece(QPointF(-l, 0));
-    piece.cubicTo(-l * 0.5, -l * (0.6 + bend), l * 0.5, -l * (0.5 + bend), l, -l * 0.1);
-    piece.cubicTo(l * 0.6, l * 0.2, -l * 0.4, l * 0.35, -l, 0);
+    const QPainterPath piece = blob(QPointF(0, 0), l, l * v.between(0.62, 0.8), 0.55, v);
     body(p, piece, look, line, v);
-    // The curled edge shows the paler inner side.
-    if (look.has(Mark::Curled) || look.hasSecond) {
-        QPainterPath inner(QPointF(-l * 0.8, l * 0.05));
-        inner.cubicTo(-l * 0.3, l * 0.35, l * 0.4, l * 0.2, l * 0.85, -l * 0.05);
-        inner.cubicTo(l * 0.4, l * 0.05, -l * 0.3, l * 0.15, -l * 0.8, l * 0.05);
-        p.setPen(inkPen(line * 0.6));
-        p.setBrush(look.second);
-        p.drawPath(inner);
-    }
+    const QRectF b = piece.boundingRect();
+    QPainterPath curl(QPointF(b.left() + b.width() * 0.12, b.bottom() - b.height() * 0.22));
+    curl.cubicTo(QPointF(b.left() + b.width() * 0.35, b.bottom() + b.height() * 0.02),
+                 QPointF(b.right() - b.width() * 0.3, b.bottom() + b.height() * 0.02),
+                 QPointF(b.right() - b.width() * 0.1, b.bottom() - b.height() * 0.25));
+    curl.cubicTo(QPointF(b.right() - b.width() * 0.35, b.bottom() - b.height() * 0.12),
+                 QPointF(b.left() + b.width() * 0.4, b.bottom() - b.height() * 0.1),
+                 QPointF(b.left() + b.width() * 0.12, b.bottom() - b.height() * 0.22));
+    p.setPen(inkPen(line * 0.7));
+    p.setBrush(look.second);
+    p.drawPath(curl);
 }
 
 void fibreNetwork(QPainter &p, double size, const Look &look, double line, Variation &v)
@@ -764,8 +766,8 @@ void burr(QPainter &p, double size, const Look &look, double line, Variation &v)
         p.drawPath(spine);
     }
     Look rest = look;
-    rest.description.marks &= ~((std::uint64_t(1) << static_cast<int>(Mark::Hooks)) |
-                                (std::uint64_t(1) << static_cast<int>(Mark::Spines)));
+    rest.description.marks &=
+        ~((std::uint64_t(1) << static_cast<int>(Mark::Hooks)) | (std::uint64_t(1) << static_cast<int>(Mark::Spines)));
     body(p, fruit, rest, line, v);
 }
 
@@ -775,7 +777,8 @@ void pod(QPainter &p, double size, const Look &look, double line, Variation &v)
     const double w = size * 0.13;
     QPainterPath spine(QPointF(-l, 0));
     spine.quadTo(0, -size * 0.12, l, 0);
-    const QPainterPath shape = taper(spine, [w](double t) { return w * (0.55 + 0.45 * std::sin(pi * std::min(0.95, t + 0.05))); });
+    const QPainterPath shape =
+        taper(spine, [w](double t) { return w * (0.55 + 0.45 * std::sin(pi * std::min(0.95, t + 0.05))); });
     body(p, shape, look, line, v);
     p.setPen(roundPen(withAlpha(look.colour.darker(150), 200), line * 0.6));
     for (int i = 1; i < 7; ++i) {
@@ -858,7 +861,8 @@ void porousLump(QPainter &p, double size, const Look &look, double line, Variati
 {
     const QPainterPath outline = blob(QPointF(0, 0), size * 0.5, size * 0.38, 0.5, v);
     body(p, outline, look, line, v);
-    dots(p, outline, withAlpha(look.colour.darker(170), 200), std::max(0.7, size * 0.03), static_cast<int>(size * 2), v);
+    dots(p, outline, withAlpha(look.colour.darker(170), 200), std::max(0.7, size * 0.03), static_cast<int>(size * 2),
+         v);
 }
 
 void fossil(QPainter &p, double size, const Look &look, double line, Variation &v)
@@ -1042,7 +1046,8 @@ void drawFineRoots(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     for (int i = 0; i < roots; ++i) {
         const double spread = (i - roots / 2.0) / roots;
         QPainterPath root(head + QPointF(spread * r.width() * 0.15, 0));
-        const QPointF end(head.x() + spread * r.width() * 0.9 + v.between(-4, 4), r.bottom() - v.between(0, r.height() * 0.2));
+        const QPointF end(head.x() + spread * r.width() * 0.9 + v.between(-4, 4),
+                          r.bottom() - v.between(0, r.height() * 0.2));
         root.cubicTo(head + QPointF(spread * r.width() * 0.4, r.height() * 0.3),
                      end + QPointF(v.between(-8, 8), -r.height() * 0.3), end);
         p.setPen(roundPen(Ink, line * 1.6 + 0.6));
@@ -1108,7 +1113,7 @@ void scatter(QPainter &p, const QRectF &r, int count, const Look &look, PieceDra
 bool showsCutFace(const Look &look)
 {
     return look.has(Mark::CutFace) || look.has(Mark::Rings) || look.has(Mark::Radial) || look.has(Mark::Star) ||
-           look.has(Mark::Pith) || look.has(Mark::Marbled);
+           look.has(Mark::Pith);
 }
 
 void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, const Look &look, double line,
@@ -1119,7 +1124,7 @@ void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, co
     p.setPen(inkPen(line * 0.8));
     p.setBrush(rind.darker(108));
     p.drawEllipse(centre, rx, ry);
-    const double k = look.has(Mark::Marbled) ? 0.95 : 0.88;
+    const double k = 0.88;
     QRadialGradient g(centre, std::max(rx, ry));
     g.setColorAt(0.0, flesh.lighter(108));
     g.setColorAt(1.0, flesh.darker(106));
@@ -1155,23 +1160,13 @@ void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, co
         p.setBrush(withAlpha(lineColour.darker(120), 210));
         for (int i = 0; i < 10; ++i) {
             const QPointF at = polar(0.5, 36.0 * i + 18);
-            p.drawEllipse(centre + QPointF(at.x() * rx, at.y() * ry), std::max(0.6, rx * 0.06), std::max(0.6, ry * 0.06));
-        }
-    }
-    if (look.has(Mark::Marbled)) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(roundPen(withAlpha(rind.darker(110), 200), line * 0.7));
-        for (int i = 0; i < 9; ++i) {
-            QPainterPath vein(centre + QPointF(v.between(-rx, rx) * 0.8, v.between(-ry, ry) * 0.8));
-            vein.cubicTo(centre + QPointF(v.between(-rx, rx) * 0.8, v.between(-ry, ry) * 0.8),
-                         centre + QPointF(v.between(-rx, rx) * 0.8, v.between(-ry, ry) * 0.8),
-                         centre + QPointF(v.between(-rx, rx) * 0.8, v.between(-ry, ry) * 0.8));
-            p.drawPath(vein);
+            p.drawEllipse(centre + QPointF(at.x() * rx, at.y() * ry), std::max(0.6, rx * 0.06),
+                          std::max(0.6, ry * 0.06));
         }
     }
     if (look.has(Mark::OilDots)) {
-        dots(p, ellipsePath(rx * 0.85, ry * 0.85, centre), withAlpha(rind.darker(140), 200),
-             std::max(0.5, rx * 0.04), static_cast<int>(rx * ry / 3), v);
+        dots(p, ellipsePath(rx * 0.85, ry * 0.85, centre), withAlpha(rind.darker(140), 200), std::max(0.5, rx * 0.04),
+             static_cast<int>(rx * ry / 3), v);
     }
     if (look.has(Mark::Pith) || look.has(Mark::Hollow)) {
         p.setPen(inkPen(line * 0.5, 150));

@@ -367,11 +367,11 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
     if (content.height() < 120 && content.width() > content.height() * 1.1) {
         // Too flat for a name underneath: the pinyin runs along the foot, the drawing and the name share
         // the room above it, and long plates give the drawing whatever the name does not need.
-        caption.pinyinLines = wrapPinyin(plate.pinyin, content.width(),
-                                         std::clamp(static_cast<int>(content.height() * 0.16), SmallestPinyin, 12),
-                                         caption.pinyinSize);
-        caption.pinyinBox = QRectF(content.left(), content.bottom() - pinyinHeight(caption), content.width(),
-                                   pinyinHeight(caption));
+        caption.pinyinLines =
+            wrapPinyin(plate.pinyin, content.width(),
+                       std::clamp(static_cast<int>(content.height() * 0.16), SmallestPinyin, 12), caption.pinyinSize);
+        caption.pinyinBox =
+            QRectF(content.left(), content.bottom() - pinyinHeight(caption), content.width(), pinyinHeight(caption));
         const QRectF room(content.topLeft(), QPointF(content.right(), caption.pinyinBox.top() - 2));
         const int comfortable = std::min(26, static_cast<int>(room.height() * 0.42));
         const double nameNeeds = QFontMetricsF(songFont(comfortable)).horizontalAdvance(plate.name) + comfortable * 1.6;
@@ -408,8 +408,8 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
 
     const int largest = std::clamp(static_cast<int>(std::min(content.width() * 0.19, content.height() * 0.15)), 12, 26);
     caption.nameSize = fittingSize(plate.name, content.width() - 4, largest, 9, song);
-    caption.pinyinLines =
-        wrapPinyin(plate.pinyin, content.width() - 2, std::clamp(caption.nameSize * 11 / 20, 8, 12), caption.pinyinSize);
+    caption.pinyinLines = wrapPinyin(plate.pinyin, content.width() - 2, std::clamp(caption.nameSize * 11 / 20, 8, 12),
+                                     caption.pinyinSize);
     const double nameHeight = caption.nameSize * 1.2;
     const double pinyinSpace = pinyinHeight(caption) + caption.pinyinSize * 0.15;
     // On a tall plate the name stands at the foot of the band the picture box shows, never in the part
