@@ -1,19 +1,50 @@
-// The plates of the packaged catalogue: each shows the kind of thing its drug is, and none puts the
+// The plates of the packaged catalogue: drugs known by their colour are drawn in it, and none puts the
 // herb's name where the picture box cuts it off.
 #include "PackagedDataPaths.h"
+#include "PlateList.h"
 #include "PlateRenderer.h"
+#include "plates/PlateCanvas.h"
 
 #include <QImageReader>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <vector>
 
 using namespace qorvanel::tools;
 
-Q_DECLARE_METATYPE(qorvanel::tools::Motif)
+namespace {
+
+// The middle colour of what is drawn in `area`: pixels that stand clearly off the paper, channel by
+// channel, so outlines and highlights do not move it.
+QColor drawnColour(const QImage &image, const QRect &area)
+{
+    const QRgb paper = image.pixel(8, image.height() / 2);
+    std::vector<int> reds;
+    std::vector<int> greens;
+    std::vector<int> blues;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb px = image.pixel(x, y);
+            if (std::abs(qRed(px) - qRed(paper)) + std::abs(qGreen(px) - qGreen(paper)) +
+                    std::abs(qBlue(px) - qBlue(paper)) >
+                60) {
+                reds.push_back(qRed(px));
+                greens.push_back(qGreen(px));
+                blues.push_back(qBlue(px));
+            }
+        }
+    }
+    if (reds.size() < 50) {
+        return {};
+    }
+    const auto middle = [](std::vector<int> &values) {
+        std::nth_element(values.begin(), values.begin() + static_cast<qsizetype>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    return QColor(middle(reds), middle(greens), middle(blues));
+}
+
+} // namespace
 
 class TestCataloguePlates : public QObject
 {
@@ -22,8 +53,8 @@ class TestCataloguePlates : public QObject
 private slots:
     void initTestCase();
     void nameInsideTheShownBand();
-    void drugsDrawnAsWhatTheyAre_data();
-    void drugsDrawnAsWhatTheyAre();
+    void drawnInTheirColour_data();
+    void drawnInTheirColour();
 
 private:
     std::vector<HerbPlate> m_plates;
@@ -31,18 +62,7 @@ private:
 
 void TestCataloguePlates::initTestCase()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plates"));
-        db.setDatabaseName(QStringLiteral(QORVANEL_CATALOGUE_DB));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        QSqlQuery rows(QStringLiteral("SELECT 图像, 中药名, 拼音, 药部 FROM db ORDER BY 编号"), db);
-        while (rows.next()) {
-            m_plates.push_back(
-                {rows.value(0).toInt(), rows.value(1).toString(), rows.value(2).toString(), rows.value(3).toString()});
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("plates"));
+    m_plates = readPlates(QStringLiteral(QORVANEL_CATALOGUE_DB), QString::fromUtf8(QORVANEL_HERB_SOURCES).split(u';'));
     QCOMPARE(m_plates.size(), std::size_t(574));
 }
 
@@ -69,43 +89,39 @@ void TestCataloguePlates::nameInsideTheShownBand()
     QVERIFY(tall > 200);
 }
 
-void TestCataloguePlates::drugsDrawnAsWhatTheyAre_data()
+void TestCataloguePlates::drawnInTheirColour_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<Motif>("motif");
-    QTest::newRow("全蝎") << QStringLiteral("全蝎") << Motif::Scorpion;
-    QTest::newRow("蜈蚣") << QStringLiteral("蜈蚣") << Motif::Centipede;
-    QTest::newRow("冬虫夏草") << QStringLiteral("冬虫夏草") << Motif::Cordyceps;
-    QTest::newRow("灵芝") << QStringLiteral("灵芝") << Motif::Bracket;
-    QTest::newRow("茯苓") << QStringLiteral("茯苓") << Motif::Sclerotium;
-    QTest::newRow("猪苓") << QStringLiteral("猪苓") << Motif::Sclerotium;
-    QTest::newRow("雷丸") << QStringLiteral("雷丸") << Motif::Sclerotium;
-    QTest::newRow("马勃") << QStringLiteral("马勃") << Motif::Puffball;
-    QTest::newRow("麝香") << QStringLiteral("麝香") << Motif::Musk;
-    QTest::newRow("蝉蜕") << QStringLiteral("蝉蜕") << Motif::WinglessInsect;
-    QTest::newRow("僵蚕") << QStringLiteral("僵蚕") << Motif::Larva;
-    QTest::newRow("虻虫") << QStringLiteral("虻虫") << Motif::WingedInsect;
-    QTest::newRow("地龙") << QStringLiteral("地龙") << Motif::Worm;
-    QTest::newRow("水蛭") << QStringLiteral("水蛭") << Motif::Leech;
-    QTest::newRow("蕲蛇") << QStringLiteral("蕲蛇") << Motif::Snake;
-    QTest::newRow("牡蛎") << QStringLiteral("牡蛎") << Motif::Shell;
-    QTest::newRow("石决明") << QStringLiteral("石决明") << Motif::Shell;
-    QTest::newRow("羚羊角") << QStringLiteral("羚羊角") << Motif::Horn;
-    QTest::newRow("鹿茸") << QStringLiteral("鹿茸") << Motif::Antler;
-    QTest::newRow("牛黄") << QStringLiteral("牛黄") << Motif::AnimalLumps;
-    QTest::newRow("蟾酥") << QStringLiteral("蟾酥") << Motif::AnimalLumps;
-    QTest::newRow("阿胶") << QStringLiteral("阿胶") << Motif::Block;
-    QTest::newRow("矮地茶") << QStringLiteral("矮地茶") << Motif::WholePlant;
+    QTest::addColumn<QString>("colour");
+    // Drugs a student tells first by their colour.
+    QTest::newRow("orange-red peel") << QStringLiteral("陈皮") << QStringLiteral("橙红");
+    QTest::newRow("jet-black processed root") << QStringLiteral("熟地黄") << QStringLiteral("乌黑");
+    QTest::newRow("dark-red stigmas") << QStringLiteral("西红花") << QStringLiteral("暗红");
+    QTest::newRow("deep-blue powder") << QStringLiteral("青黛") << QStringLiteral("深蓝");
+    QTest::newRow("purple leaves") << QStringLiteral("紫苏叶") << QStringLiteral("紫");
+    QTest::newRow("purple-red root") << QStringLiteral("紫草") << QStringLiteral("紫红");
+    QTest::newRow("grey-green rind") << QStringLiteral("冬瓜皮") << QStringLiteral("灰绿");
 }
 
-void TestCataloguePlates::drugsDrawnAsWhatTheyAre()
+void TestCataloguePlates::drawnInTheirColour()
 {
     QFETCH(QString, name);
-    QFETCH(Motif, motif);
+    QFETCH(QString, colour);
     const auto found =
         std::find_if(m_plates.begin(), m_plates.end(), [&name](const HerbPlate &plate) { return plate.name == name; });
     QVERIFY(found != m_plates.end());
-    QCOMPARE(motifFor(*found), motif);
+    const QColor described = *namedColour(colour);
+    QCOMPARE(found->description.colour, described);
+
+    const QImage image = renderPlate(*found);
+    const QRect figure = plates::layoutCaption(*found, image.size()).figure.toAlignedRect();
+    const QColor measured = drawnColour(image, figure);
+    QVERIFY2(measured.isValid(), "hardly anything is drawn");
+    const int distance = std::abs(measured.red() - described.red()) + std::abs(measured.green() - described.green()) +
+                         std::abs(measured.blue() - described.blue());
+    QVERIFY2(
+        distance < 70,
+        qPrintable(QStringLiteral("drawn in %1, described as %2 (%3)").arg(measured.name(), described.name(), colour)));
 }
 
 QTEST_MAIN(TestCataloguePlates)

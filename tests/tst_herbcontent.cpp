@@ -75,6 +75,8 @@ private slots:
     void namesTellOnlyWholeDrugs();
     void drugNameReadings_data();
     void drugNameReadings();
+    void everyHerbDescribesItsPlate_data();
+    void everyHerbDescribesItsPlate();
 
 private:
     QHash<QString, HerbRecord> m_herbs;
@@ -83,8 +85,13 @@ private:
 
 void TestHerbContent::initTestCase()
 {
-    const std::vector<HerbRecord> records =
-        tools::readHerbSources(QString::fromUtf8(QORVANEL_HERB_SOURCES).split(u';'));
+    // A word the plate vocabulary lacks stops the read with the file, line and herb.
+    std::vector<HerbRecord> records;
+    try {
+        records = tools::readHerbSources(QString::fromUtf8(QORVANEL_HERB_SOURCES).split(u';'));
+    } catch (const tools::SourceError &error) {
+        QFAIL(error.what());
+    }
     for (const HerbRecord &record : records) {
         m_herbs.insert(record.field(tools::Name), record);
         m_names.append(record.field(tools::Name));
@@ -179,6 +186,27 @@ void TestHerbContent::drugNameReadings()
         }
     }
     QVERIFY(seen > 0);
+}
+
+void TestHerbContent::everyHerbDescribesItsPlate_data()
+{
+    QTest::addColumn<QString>("name");
+    QStringList names = m_herbs.keys();
+    names.sort();
+    for (const QString &name : std::as_const(names)) {
+        QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+void TestHerbContent::everyHerbDescribesItsPlate()
+{
+    QFETCH(QString, name);
+    const HerbRecord &herb = m_herbs[name];
+    const QString where = QStringLiteral("%1:%2: %3").arg(herb.file).arg(herb.line).arg(name);
+    QVERIFY2(herb.plate, qPrintable(where + QStringLiteral(" has no 图版 line")));
+    // A whole herb is drawn by how it grows, so its habit cannot be left to chance.
+    const bool herbal = herb.plate->figure == tools::Figure::WholeHerb || herb.plate->figure == tools::Figure::Alga;
+    QVERIFY2(!herbal || herb.plate->habit, qPrintable(where + QStringLiteral(" is a whole herb without habit=")));
 }
 
 QTEST_GUILESS_MAIN(TestHerbContent)

@@ -1,7 +1,10 @@
-// The picture renderer: the motif each kind of 药部 text gets, the plate sizes the picture box relies on,
-// and pictures that come out the same on every run.
+// The picture renderer: every figure of the vocabulary drawn inside its plate and clear of the frame,
+// captions that keep their pinyin, the plate sizes the picture box relies on, and pictures that come
+// out the same on every run.
 #include "PlateRenderer.h"
+#include "plates/PlateCanvas.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QSet>
 #include <QTest>
@@ -10,14 +13,36 @@
 
 using namespace qorvanel::tools;
 
-Q_DECLARE_METATYPE(qorvanel::tools::Motif)
-
 namespace {
 
-HerbPlate plate(int imageNumber, const QString &name, const QString &sourcePart = QString())
+HerbPlate plate(int imageNumber, const QString &name,
+                const QString &description = QStringLiteral("figure=root colour=黄白 marks=crown"))
 {
-    return {imageNumber, name, QStringLiteral("Rén Shēn"), sourcePart};
+    return {imageNumber, name, QStringLiteral("Rén Shēn"), parsePlateDescription(description)};
 }
+
+// The first plate number from `from` on at which the name's plate has the shape asked for.
+HerbPlate shaped(HerbPlate record, int shape)
+{
+    const auto wanted = [shape](const QSize &size) {
+        switch (shape) {
+        case 0:
+            return size.width() < 115 && size.height() < 85;
+        case 1:
+            return size.width() > 200 && size.height() < 85;
+        case 2:
+            return size.width() > 190 && size.height() > 185 && size.height() <= 205;
+        default:
+            return size.width() < 115 && size.height() > 500;
+        }
+    };
+    while (!wanted(plateSize(record))) {
+        ++record.imageNumber;
+    }
+    return record;
+}
+
+const char *const Shapes[] = {"smallest", "long and flat", "box-sized", "tall and narrow"};
 
 // The share of pixels in `area` that differ clearly from the paper beside the frame.
 double drawnShare(const QImage &image, const QRect &area)
@@ -68,16 +93,16 @@ class TestPlateRenderer : public QObject
     Q_OBJECT
 
 private slots:
-    void motif_data();
-    void motif();
-    void motifByName_data();
-    void motifByName();
+    void everyFigureInsideItsPlate_data();
+    void everyFigureInsideItsPlate();
+    void captionKeepsItsPinyin_data();
+    void captionKeepsItsPinyin();
+    void pinyinIsDrawn_data();
+    void pinyinIsDrawn();
     void tallPlatesKeepTheNameInTheShownBand();
     void sizesStayInRange();
     void sizeDependsOnNameAndNumberOnly();
     void sameRecordSamePixels();
-    void everyMotifDrawsAFigure_data();
-    void everyMotifDrawsAFigure();
     void banner();
     void icon_data();
     void icon();
@@ -85,136 +110,143 @@ private slots:
     void largePlate();
 };
 
-void TestPlateRenderer::motif_data()
+void TestPlateRenderer::everyFigureInsideItsPlate_data()
 {
-    QTest::addColumn<QString>("sourcePart");
-    QTest::addColumn<Motif>("motif");
-
-    QTest::newRow("root") << QStringLiteral("豆科植物蒙古黄芪或膜荚黄芪的干燥根。") << Motif::Root;
-    QTest::newRow("tuberous root") << QStringLiteral("樟科植物乌药的干燥块根。") << Motif::Root;
-    QTest::newRow("root and rhizome") << QStringLiteral("五加科植物人参的干燥根和根茎。") << Motif::Rhizome;
-    QTest::newRow("rhizome, then aliases")
-        << QStringLiteral("毛茛科植物黄连、三角叶黄连或云连的干燥根茎，分别习称“味连”“雅连”“云连”。") << Motif::Rhizome;
-    QTest::newRow("bulb") << QStringLiteral("百合科植物浙贝母的干燥鳞茎。") << Motif::Rhizome;
-    QTest::newRow("tuber") << QStringLiteral("天南星科植物半夏的干燥块茎。") << Motif::Rhizome;
-    QTest::newRow("leaf") << QStringLiteral("十字花科植物菘蓝的干燥叶。") << Motif::Leaf;
-    QTest::newRow("flower buds") << QStringLiteral("忍冬科植物忍冬的干燥花蕾或带初开的花。") << Motif::Flower;
-    QTest::newRow("flower head on a flowering stem")
-        << QStringLiteral("谷精草科植物谷精草的干燥带花茎的头状花序。") << Motif::Flower;
-    QTest::newRow("whole herb named for its flower")
-        << QStringLiteral("堇菜科植物紫花地丁的干燥全草。") << Motif::WholePlant;
-    QTest::newRow("aerial parts") << QStringLiteral("鸭跖草科植物鸭跖草的干燥地上部分。") << Motif::WholePlant;
-    QTest::newRow("fruit") << QStringLiteral("茜草科植物栀子的干燥成熟果实。") << Motif::Fruit;
-    QTest::newRow("peel is fruit, not bark")
-        << QStringLiteral("芸香科植物橘及其栽培变种的干燥成熟果皮。") << Motif::Fruit;
-    QTest::newRow("part named before the last 的")
-        << QStringLiteral("芸香科植物橘及其栽培变种果皮内层的筋络（维管束群）。") << Motif::Fruit;
-    QTest::newRow("seed") << QStringLiteral("豆科植物钝叶决明或决明（小决明）的干燥成熟种子。") << Motif::Seed;
-    QTest::newRow("bark") << QStringLiteral("芸香科植物黄皮树的干燥树皮，习称“川黄柏”。") << Motif::Bark;
-    QTest::newRow("root bark is bark") << QStringLiteral("芸香科植物白鲜的干燥根皮。") << Motif::Bark;
-    QTest::newRow("stem") << QStringLiteral("小檗科植物阔叶十大功劳或细叶十大功劳的干燥茎。") << Motif::Stem;
-    QTest::newRow("stems and twigs") << QStringLiteral("忍冬科植物忍冬的干燥茎枝。") << Motif::Stem;
-    QTest::newRow("mineral") << QStringLiteral("硫化物类矿物辰砂族辰砂，主含硫化汞（HgS）。") << Motif::Mineral;
-    QTest::newRow("mineral, second clause")
-        << QStringLiteral("硫酸盐类矿物石膏族石膏，主含含水硫酸钙；采挖后除去杂石及泥沙。") << Motif::Mineral;
-    QTest::newRow("made from mercury, no 矿物")
-        << QStringLiteral("以水银、白矾（或胆矾）、食盐等为原料，用升华法炼制而成的氯化亚汞结晶。") << Motif::Mineral;
-    QTest::newRow("fossil of an animal") << QStringLiteral("古代哺乳动物如象类、犀牛类、三趾马等的骨骼化石。")
-                                         << Motif::Mineral;
-    QTest::newRow("antler") << QStringLiteral("鹿科动物梅花鹿或马鹿的雄鹿未骨化密生茸毛的幼角。") << Motif::Antler;
-    QTest::newRow("glue boiled from antler is a cake")
-        << QStringLiteral("鹿科动物马鹿或梅花鹿的角经水煎煮、浓缩制成的固体胶。") << Motif::Block;
-    QTest::newRow("musk is the pod, not an antler")
-        << QStringLiteral("鹿科动物林麝、马麝或原麝成熟雄体香囊中的干燥分泌物。") << Motif::Musk;
-    QTest::newRow("horn") << QStringLiteral("牛科动物赛加羚羊的角。") << Motif::Horn;
-    QTest::newRow("gallstone of an ox is no horn") << QStringLiteral("牛科动物牛的干燥胆结石。") << Motif::AnimalLumps;
-    QTest::newRow("a plant family named for an ox")
-        << QStringLiteral("紫金牛科植物紫金牛的干燥全草。") << Motif::WholePlant;
-    QTest::newRow("角 in a fruit's trade name")
-        << QStringLiteral("豆科植物皂荚的干燥成熟果实（大皂角）和不育果实（猪牙皂）。") << Motif::Fruit;
-    QTest::newRow("shell") << QStringLiteral("鲍科动物杂色鲍、皱纹盘鲍的贝壳。") << Motif::Shell;
-    QTest::newRow("cuttlebone") << QStringLiteral("乌贼科动物无针乌贼或金乌贼的干燥内壳。") << Motif::Cuttlebone;
-    QTest::newRow("pearl") << QStringLiteral("珍珠贝科动物马氏珍珠贝等双壳类动物受刺激形成的珍珠。") << Motif::Pearl;
-    QTest::newRow("carapace") << QStringLiteral("龟科动物乌龟的背甲及腹甲。") << Motif::Carapace;
-    QTest::newRow("pangolin scales") << QStringLiteral("鲮鲤科动物穿山甲的鳞甲。") << Motif::Scales;
-    QTest::newRow("snake") << QStringLiteral("游蛇科动物乌梢蛇除去内脏的干燥体。") << Motif::Snake;
-    QTest::newRow("a herb named for a snake")
-        << QStringLiteral("茜草科植物白花蛇舌草的干燥全草。") << Motif::WholePlant;
-    QTest::newRow("insect slough has no wings")
-        << QStringLiteral("蝉科昆虫黑蚱的若虫羽化时脱落的皮壳。") << Motif::WinglessInsect;
-    QTest::newRow("winged insect") << QStringLiteral("芫青科昆虫南方大斑蝥或黄黑小斑蝥的干燥体。")
-                                   << Motif::WingedInsect;
-    QTest::newRow("silkworm larva") << QStringLiteral(
-                                           "蚕蛾科昆虫家蚕4～5龄的幼虫感染（或人工接种）白僵菌而致死的干燥体。")
-                                    << Motif::Larva;
-    QTest::newRow("droppings of the larva") << QStringLiteral("蚕蛾科昆虫家蚕幼虫的干燥粪便。") << Motif::AnimalLumps;
-    QTest::newRow("pupa") << QStringLiteral("蚕蛾科昆虫家蚕的蛹为底物，经接种白僵菌发酵而成的制成品。") << Motif::Pupa;
-    QTest::newRow("scorpion") << QStringLiteral("钳蝎科动物东亚钳蝎的干燥体。") << Motif::Scorpion;
-    QTest::newRow("centipede") << QStringLiteral("蜈蚣科动物少棘巨蜈蚣的干燥体。") << Motif::Centipede;
-    QTest::newRow("earthworm") << QStringLiteral("钜蚓科动物参环毛蚓的干燥体。") << Motif::Worm;
-    QTest::newRow("leech") << QStringLiteral("水蛭科动物蚂蟥、水蛭或柳叶蚂蟥的干燥全体。") << Motif::Leech;
-    QTest::newRow("gecko") << QStringLiteral("壁虎科动物蛤蚧的干燥体。") << Motif::Lizard;
-    QTest::newRow("seahorse") << QStringLiteral("海龙科动物线纹海马的干燥体。") << Motif::Seahorse;
-    QTest::newRow("wasp nest") << QStringLiteral("胡蜂科昆虫果马蜂的巢。") << Motif::Nest;
-    QTest::newRow("honey") << QStringLiteral("蜜蜂科昆虫中华蜜蜂所酿的蜜。") << Motif::Syrup;
-    QTest::newRow("gall made by an aphid on a leaf")
-        << QStringLiteral("漆树科植物盐肤木叶上的虫瘿，主要由五倍子蚜寄生而形成。") << Motif::AnimalLumps;
-    QTest::newRow("placenta") << QStringLiteral("健康产妇娩出的干燥胎盘。") << Motif::AnimalLumps;
-    QTest::newRow("bracket fungus") << QStringLiteral("多孔菌科真菌赤芝或紫芝的干燥子实体。") << Motif::Bracket;
-    QTest::newRow("sclerotium") << QStringLiteral("多孔菌科真菌茯苓的干燥菌核。") << Motif::Sclerotium;
-    QTest::newRow("puffball") << QStringLiteral("灰包科真菌脱皮马勃的干燥子实体。") << Motif::Puffball;
-    QTest::newRow("gilled fungus") << QStringLiteral("白蘑科真菌蜜环菌的子实体。") << Motif::Mushroom;
-    QTest::newRow("caterpillar fungus")
-        << QStringLiteral("麦角菌科真菌冬虫夏草菌寄生在蝙蝠蛾科昆虫幼虫上的子座与幼虫尸体的干燥复合体。")
-        << Motif::Cordyceps;
-    QTest::newRow("seaweed") << QStringLiteral("马尾藻科植物海蒿子或羊栖菜的干燥藻体。") << Motif::Alga;
-    QTest::newRow("sprouted grain") << QStringLiteral("禾本科植物大麦的成熟果实经发芽干燥的炮制加工品。")
-                                    << Motif::Sprout;
-    QTest::newRow("charred") << QStringLiteral("棕榈科植物棕榈的干燥叶柄，煅炭后入药。") << Motif::Charcoal;
-    QTest::newRow("distilled crystals") << QStringLiteral("樟科植物樟的新鲜枝、叶经提取加工制成的结晶（右旋龙脑）。")
-                                        << Motif::Crystal;
-    QTest::newRow("ferment cake") << QStringLiteral("面粉与杏仁泥等混合拌匀后，经发酵制成的曲剂。") << Motif::Block;
-    QTest::newRow("powder from leaves") << QStringLiteral(
-                                               "爵床科植物马蓝的叶或茎叶，经发酵加工制得的干燥粉末、团块或颗粒。")
-                                        << Motif::Powder;
-    QTest::newRow("pressed juice") << QStringLiteral("姜科植物姜的新鲜根茎捣烂后绞取的汁液。") << Motif::Syrup;
-    QTest::newRow("resin out of bark") << QStringLiteral("橄榄科植物乳香树及同属植物树皮部渗出的树脂。")
-                                       << Motif::Resin;
-    QTest::newRow("resinous wood") << QStringLiteral("瑞香科植物白木香含有树脂的木材。") << Motif::Resin;
-    QTest::newRow("no text") << QString() << Motif::WholePlant;
-    QTest::newRow("nothing recognised") << QStringLiteral("本品为加工制成的块状物。") << Motif::WholePlant;
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("shape");
+    QStringList descriptions;
+    for (const QString &figure : figureNames()) {
+        if (figure == u"whole-herb" || figure == u"alga") {
+            continue;
+        }
+        // Marks that add to the outline (hairs, spines, hooks) are the likeliest to run over.
+        descriptions << QStringLiteral(
+                            "figure=%1 colour=红棕 second=黄白 marks=cut-face,rings,hairs,spines,hooks,spots")
+                            .arg(figure);
+    }
+    for (const QString &habit : habitNames()) {
+        descriptions << QStringLiteral("figure=whole-herb colour=灰绿 marks=hairs habit=%1 flower=紫").arg(habit);
+    }
+    descriptions << QStringLiteral("figure=alga colour=墨绿 habit=floating");
+    for (const QString &description : std::as_const(descriptions)) {
+        for (int shape = 0; shape < 4; ++shape) {
+            QTest::addRow("%s %s",
+                          qPrintable(description.section(u' ', 0, 0).mid(7) + QStringLiteral(" ") +
+                                     description.section(u' ', -2, -2)),
+                          Shapes[shape])
+                << description << shape;
+        }
+    }
 }
 
-void TestPlateRenderer::motif()
+void TestPlateRenderer::everyFigureInsideItsPlate()
 {
-    QFETCH(QString, sourcePart);
-    QFETCH(Motif, motif);
-    QCOMPARE(motifFor(sourcePart), motif);
+    QFETCH(QString, description);
+    QFETCH(int, shape);
+    const HerbPlate record = shaped(plate(1, QStringLiteral("枸杞子"), description), shape);
+    const QImage image = renderPlate(record);
+    QCOMPARE(image.size(), plateSize(record));
+    QVERIFY(!image.hasAlphaChannel());
+    // Where the figure goes, beside the name on flat plates and above it on the others, must not be
+    // bare paper: a figure drawn outside its box or clipped away would leave it so.
+    const bool flat = image.height() < 120;
+    const QRect figure = flat ? QRect(8, 8, image.width() * 2 / 5, image.height() - 24)
+                              : QRect(8, 8, image.width() - 16, image.height() * 3 / 5);
+    const double share = drawnShare(image, figure);
+    QVERIFY2(share > 0.04, qPrintable(QString::number(share)));
+    // Just inside the frame's inner line lies bare paper all round: no figure reaches the frame. Each
+    // pixel there is compared with the paper just outside the frame, so the page's shading does not count.
+    const auto drawnAt = [&image](int x, int y, int outsideX, int outsideY) {
+        const QRgb px = image.pixel(x, y);
+        const QRgb paper = image.pixel(outsideX, outsideY);
+        return std::abs(qRed(px) - qRed(paper)) + std::abs(qGreen(px) - qGreen(paper)) +
+                   std::abs(qBlue(px) - qBlue(paper)) >
+               60;
+    };
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (int d = 7; d <= 8; ++d) {
+        for (int x = 7; x <= right - 7; ++x) {
+            QVERIFY2(
+                !drawnAt(x, d, x, 1) && !drawnAt(x, bottom - d, x, bottom - 1),
+                qPrintable(
+                    QStringLiteral("%1x%2: drawn at the frame, x %3").arg(image.width()).arg(image.height()).arg(x)));
+        }
+        for (int y = 7; y <= bottom - 7; ++y) {
+            QVERIFY2(
+                !drawnAt(d, y, 1, y) && !drawnAt(right - d, y, right - 1, y),
+                qPrintable(
+                    QStringLiteral("%1x%2: drawn at the frame, y %3").arg(image.width()).arg(image.height()).arg(y)));
+        }
+    }
 }
 
-void TestPlateRenderer::motifByName_data()
+void TestPlateRenderer::captionKeepsItsPinyin_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("sourcePart");
-    QTest::addColumn<Motif>("motif");
-
-    // The text alone would call these a winged insect, a root and a plain lump.
-    QTest::newRow("wingless female") << QStringLiteral("土鳖虫") << QStringLiteral("鳖蠊科昆虫地鳖的雌虫干燥体。")
-                                     << Motif::WinglessInsect;
-    QTest::newRow("embryo of the seed") << QStringLiteral("莲子心")
-                                        << QStringLiteral("睡莲科植物莲的成熟种子中的干燥幼叶及胚根。") << Motif::Seed;
-    QTest::newRow("toad skin") << QStringLiteral("蟾皮") << QStringLiteral("蟾蜍科动物中华大蟾蜍的干燥皮。")
-                               << Motif::Toad;
-    QTest::newRow("any other name follows the text")
-        << QStringLiteral("全蝎") << QStringLiteral("钳蝎科动物东亚钳蝎的干燥体。") << Motif::Scorpion;
+    QTest::addColumn<QString>("pinyin");
+    QTest::newRow("short") << QStringLiteral("人参") << QStringLiteral("rén shēn");
+    QTest::newRow("longest") << QStringLiteral("体外培育牛黄") << QStringLiteral("tǐ wài péi yù niú huáng");
+    QTest::newRow("long syllables") << QStringLiteral("昆明山海棠") << QStringLiteral("kūn míng shān hǎi táng");
 }
 
-void TestPlateRenderer::motifByName()
+void TestPlateRenderer::captionKeepsItsPinyin()
 {
     QFETCH(QString, name);
-    QFETCH(QString, sourcePart);
-    QFETCH(Motif, motif);
-    QCOMPARE(motifFor(plate(2, name, sourcePart)), motif);
+    QFETCH(QString, pinyin);
+    // Every size a plate can take: the pinyin is whole, at 9 pixels or more, inside the plate and the
+    // band the picture box shows, and clear of the name and the figure.
+    for (int i = 2; i < 1500; ++i) {
+        HerbPlate record = plate(i, name);
+        record.pinyin = pinyin;
+        const QSize size = plateSize(record);
+        const plates::Caption caption = plates::layoutCaption(record, size);
+        const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QVERIFY2(caption.pinyinSize >= 9, qPrintable(where));
+        QCOMPARE(caption.pinyinLines.join(u' '), pinyin);
+        const QFontMetricsF metrics(plates::serifFont(caption.pinyinSize, true));
+        for (const QString &line : caption.pinyinLines) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= caption.pinyinBox.width() + 0.5, qPrintable(where + line));
+        }
+        const QRectF content = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(8, 8, -8, -8);
+        const double top = std::max(0.0, (size.height() - 205) / 2.0);
+        const QRectF shown(0, top, size.width(), std::min(205, size.height()));
+        QVERIFY2(content.contains(caption.pinyinBox) && shown.contains(caption.pinyinBox), qPrintable(where));
+        const auto overlap = [](const QRectF &a, const QRectF &b) {
+            const QRectF both = a.intersected(b);
+            return both.width() > 0.01 && both.height() > 0.01;
+        };
+        QVERIFY2(!overlap(caption.pinyinBox, caption.nameBox), qPrintable(where));
+        QVERIFY2(!overlap(caption.pinyinBox, caption.figure), qPrintable(where));
+        QVERIFY2(caption.nameSize >= 9, qPrintable(where));
+    }
+}
+
+void TestPlateRenderer::pinyinIsDrawn_data()
+{
+    QTest::addColumn<int>("shape");
+    for (int shape = 0; shape < 4; ++shape) {
+        QTest::newRow(Shapes[shape]) << shape;
+    }
+}
+
+void TestPlateRenderer::pinyinIsDrawn()
+{
+    QFETCH(int, shape);
+    HerbPlate record =
+        shaped(plate(1, QStringLiteral("体外培育牛黄"), QStringLiteral("figure=animal-lumps colour=黄")), shape);
+    record.pinyin = QStringLiteral("tǐ wài péi yù niú huáng");
+    const QImage image = renderPlate(record);
+    const plates::Caption caption = plates::layoutCaption(record, image.size());
+    // Each line of the pinyin leaves ink in its own part of the box.
+    const double step = caption.pinyinBox.height() / static_cast<double>(caption.pinyinLines.size());
+    for (qsizetype i = 0; i < caption.pinyinLines.size(); ++i) {
+        const QRect line = QRectF(caption.pinyinBox.left(), caption.pinyinBox.top() + step * static_cast<double>(i),
+                                  caption.pinyinBox.width(), step)
+                               .toAlignedRect()
+                               .intersected(image.rect());
+        QVERIFY2(drawnShare(image, line) > 0.02, qPrintable(caption.pinyinLines[i]));
+    }
 }
 
 void TestPlateRenderer::tallPlatesKeepTheNameInTheShownBand()
@@ -222,7 +254,7 @@ void TestPlateRenderer::tallPlatesKeepTheNameInTheShownBand()
     // The picture box shows a plate centred in 205 pixels; whatever is outside that band is never seen.
     int tall = 0;
     for (int i = 2; i < 1500; ++i) {
-        const HerbPlate record = plate(i, QStringLiteral("冬虫夏草"), QStringLiteral("钳蝎科动物东亚钳蝎的干燥体。"));
+        const HerbPlate record = plate(i, QStringLiteral("冬虫夏草"));
         const QSize size = plateSize(record);
         const QRectF caption = captionRect(record);
         const double top = std::max(0.0, (size.height() - 205) / 2.0);
@@ -264,10 +296,9 @@ void TestPlateRenderer::sizeDependsOnNameAndNumberOnly()
     QCOMPARE(plateSize(plate(2, QStringLiteral("人参"))), QSize(117, 195));
     QCOMPARE(plateSize(plate(575, QStringLiteral("蝉蜕"))), QSize(116, 514));
 
-    const HerbPlate ginseng = plate(2, QStringLiteral("人参"), QStringLiteral("五加科植物人参的干燥根和根茎。"));
-    HerbPlate otherText = ginseng;
+    const HerbPlate ginseng = plate(2, QStringLiteral("人参"));
+    HerbPlate otherText = plate(2, QStringLiteral("人参"), QStringLiteral("figure=antler colour=红棕 marks=hairs"));
     otherText.pinyin = QStringLiteral("Ren Shen");
-    otherText.sourcePart = QStringLiteral("鹿科动物梅花鹿的幼角。");
     QCOMPARE(plateSize(otherText), plateSize(ginseng));
 
     QSet<QPair<int, int>> distinct;
@@ -280,93 +311,11 @@ void TestPlateRenderer::sizeDependsOnNameAndNumberOnly()
 
 void TestPlateRenderer::sameRecordSamePixels()
 {
-    const HerbPlate record = plate(8, QStringLiteral("黄连"), QStringLiteral("毛茛科植物黄连的干燥根茎。"));
+    const HerbPlate record = plate(8, QStringLiteral("黄连"), QStringLiteral("figure=rhizome colour=灰黄 second=鲜黄"));
     const QImage first = renderPlate(record);
     const QImage second = renderPlate(record);
     QCOMPARE(first.size(), plateSize(record));
     QCOMPARE(first, second);
-}
-
-void TestPlateRenderer::everyMotifDrawsAFigure_data()
-{
-    QTest::addColumn<QString>("sourcePart");
-    QTest::addColumn<int>("shape");
-    const QStringList parts = {
-        QStringLiteral("豆科植物甘草的干燥根。"),
-        QStringLiteral("姜科植物姜的干燥根茎。"),
-        QStringLiteral("桑科植物桑的干燥叶。"),
-        QStringLiteral("菊科植物菊的干燥头状花序。"),
-        QStringLiteral("茄科植物宁夏枸杞的干燥成熟果实。"),
-        QStringLiteral("鼠李科植物酸枣的干燥成熟种子。"),
-        QStringLiteral("樟科植物肉桂的干燥树皮。"),
-        QStringLiteral("樟科植物肉桂的干燥嫩枝。"),
-        QStringLiteral("车前科植物车前的干燥全草。"),
-        QStringLiteral("硫化物类矿物雄黄族雄黄。"),
-        QStringLiteral("龟科动物乌龟的背甲及腹甲。"),
-        QStringLiteral("蝰科动物五步蛇的干燥体。"),
-        QStringLiteral("橄榄科植物地丁树的干燥树脂。"),
-        QStringLiteral("多孔菌科真菌赤芝的干燥子实体。"),
-        QStringLiteral("多孔菌科真菌茯苓的干燥菌核。"),
-        QStringLiteral("灰包科真菌脱皮马勃的干燥子实体。"),
-        QStringLiteral("白蘑科真菌蜜环菌的子实体。"),
-        QStringLiteral("麦角菌科真菌冬虫夏草菌寄生在蝙蝠蛾科昆虫幼虫上的子座与幼虫尸体的干燥复合体。"),
-        QStringLiteral("钳蝎科动物东亚钳蝎的干燥体。"),
-        QStringLiteral("蜈蚣科动物少棘巨蜈蚣的干燥体。"),
-        QStringLiteral("钜蚓科动物参环毛蚓的干燥体。"),
-        QStringLiteral("水蛭科动物蚂蟥的干燥全体。"),
-        QStringLiteral("蚕蛾科昆虫家蚕的幼虫感染白僵菌而致死的干燥体。"),
-        QStringLiteral("壁虎科动物蛤蚧的干燥体。"),
-        QStringLiteral("海龙科动物线纹海马的干燥体。"),
-        QStringLiteral("鹿科动物林麝成熟雄体香囊中的干燥分泌物。"),
-        QStringLiteral("牛科动物牛的干燥胆结石。"),
-        QStringLiteral("胡蜂科昆虫果马蜂的巢。"),
-        QStringLiteral("鲮鲤科动物穿山甲的鳞甲。"),
-        QStringLiteral("珍珠贝科动物马氏珍珠贝受刺激形成的珍珠。"),
-        QStringLiteral("乌贼科动物无针乌贼的干燥内壳。"),
-        QStringLiteral("马尾藻科植物海蒿子的干燥藻体。"),
-        QStringLiteral("禾本科植物大麦的成熟果实经发芽干燥的炮制加工品。"),
-        QStringLiteral("马科动物驴的干燥皮经煎煮、浓缩制成的固体胶。"),
-        QStringLiteral("爵床科植物马蓝的叶经发酵加工制得的干燥粉末。"),
-        QStringLiteral("蜜蜂科昆虫中华蜜蜂所酿的蜜。"),
-    };
-    const char *const shapes[] = {"smallest", "long and flat", "box-sized", "tall and narrow"};
-    for (const QString &part : parts) {
-        for (int shape = 0; shape < 4; ++shape) {
-            QTest::addRow("%s %s", qPrintable(part.left(5)), shapes[shape]) << part << shape;
-        }
-    }
-}
-
-void TestPlateRenderer::everyMotifDrawsAFigure()
-{
-    QFETCH(QString, sourcePart);
-    QFETCH(int, shape);
-    const auto wanted = [shape](const QSize &size) {
-        switch (shape) {
-        case 0:
-            return size.width() < 115 && size.height() < 85;
-        case 1:
-            return size.width() > 200 && size.height() < 85;
-        case 2:
-            return size.width() > 190 && size.height() > 185 && size.height() <= 205;
-        default:
-            return size.width() < 115 && size.height() > 500;
-        }
-    };
-    HerbPlate record = plate(1, QStringLiteral("枸杞子"), sourcePart);
-    while (!wanted(plateSize(record))) {
-        ++record.imageNumber;
-    }
-    const QImage image = renderPlate(record);
-    QCOMPARE(image.size(), plateSize(record));
-    QVERIFY(!image.hasAlphaChannel());
-    // Where the figure goes, beside the name on flat plates and above it on the others, must not be
-    // bare paper: a figure drawn outside its box or clipped away would leave it so.
-    const bool flat = image.height() < 120;
-    const QRect figure = flat ? QRect(8, 8, image.width() * 2 / 5, image.height() - 16)
-                              : QRect(8, 8, image.width() - 16, image.height() * 3 / 5);
-    const double share = drawnShare(image, figure);
-    QVERIFY2(share > 0.05, qPrintable(QString::number(share)));
 }
 
 void TestPlateRenderer::banner()

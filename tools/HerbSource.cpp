@@ -13,6 +13,8 @@ namespace {
 // Text columns of the table hold at most 255 characters; the three memo columns have no limit.
 constexpr qsizetype TextColumnLimit = 255;
 
+const QString PlateKey = QStringLiteral("图版");
+
 bool isRequired(int column)
 {
     return column == Name || column == Pinyin || column == Usage;
@@ -31,6 +33,11 @@ void checkRecord(const HerbRecord &record, int lastLine)
             throw SourceError(record.file, lastLine, herb,
                               QStringLiteral("the record ends before \"%1:\"").arg(sourceColumnNames()[column]));
         }
+    }
+    if (!record.plate) {
+        throw SourceError(
+            record.file, record.line, herb,
+            QStringLiteral("no \"%1:\" line after \"%2:\"").arg(PlateKey, sourceColumnNames()[Appearance]));
     }
     for (int column = 0; column < SourceColumnCount; ++column) {
         const QString &value = *record.fields[column];
@@ -141,6 +148,20 @@ std::vector<HerbRecord> readHerbSources(const QStringList &files)
                 throw SourceError(path, lineNumber, herb, QStringLiteral("malformed line, expected \"key: value\""));
             }
             const QString key = line.left(colon);
+            if (key == PlateKey) {
+                if (!current || nextColumn != Appearance + 1 || current->plate) {
+                    throw SourceError(path, lineNumber, herb,
+                                      QStringLiteral("\"%1:\" belongs right after \"%2:\"")
+                                          .arg(PlateKey, sourceColumnNames()[Appearance]));
+                }
+                try {
+                    current->plate = parsePlateDescription(QStringView(line).mid(colon + 1).trimmed());
+                } catch (const DescriptionError &error) {
+                    throw SourceError(path, lineNumber, herb,
+                                      QStringLiteral("%1: %2").arg(PlateKey, QString::fromStdString(error.what())));
+                }
+                continue;
+            }
             if (nextColumn >= SourceColumnCount || key != sourceColumnNames()[nextColumn]) {
                 const QString expected = nextColumn < SourceColumnCount
                                              ? QStringLiteral("\"%1:\"").arg(sourceColumnNames()[nextColumn])
@@ -149,7 +170,7 @@ std::vector<HerbRecord> readHerbSources(const QStringList &files)
                                   QStringLiteral("malformed line \"%1\", expected %2").arg(line.left(40), expected));
             }
             if (!current) {
-                current = HerbRecord{path, lineNumber, {}};
+                current = HerbRecord{path, lineNumber, {}, std::nullopt};
             }
             current->fields[nextColumn++] = line.mid(colon + 1).trimmed();
         }

@@ -3,6 +3,8 @@
 // catalogue relies on is checked here, so a bad source stops the build instead of shipping.
 #pragma once
 
+#include "PlateDescription.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +49,8 @@ struct HerbRecord
     QString file;
     int line = 0; // the record's first line
     std::array<std::optional<QString>, SourceColumnCount> fields;
+    // The "图版:" line that follows "性状:", so that a plate is written and read beside the text it draws.
+    std::optional<PlateDescription> plate;
 
     [[nodiscard]] QString field(SourceColumn column) const { return fields[column].value_or(QString()); }
 };

@@ -1,6 +1,7 @@
-// qorvanel_render_pictures <catalogue.sqlite> <outdir>: a drawn plate for every herb of the catalogue as
-// <outdir>/Images/pic<图像>.jpg, the same plate drawn at twice its size as pic<图像>@2x.jpg, plus the
-// window's banner and icons.
+// qorvanel_render_pictures <catalogue.sqlite> <outdir> <source.txt>...: a drawn plate for every herb of the
+// catalogue as <outdir>/Images/pic<图像>.jpg, drawn from the herb's "图版:" line in the source, the same
+// plate drawn at twice its size as pic<图像>@2x.jpg, plus the window's banner and icons.
+#include "PlateList.h"
 #include "PlateRenderer.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -24,7 +23,7 @@
 
 namespace {
 
-using qorvanel::tools::HerbPlate;
+using namespace qorvanel::tools;
 
 // The large plates are seen at half their pixel size, where a coarser quantisation does not show; the
 // executable must stay small.
@@ -51,59 +50,6 @@ void keepNotice(QtMsgType type, const QMessageLogContext &, const QString &messa
 [[noreturn]] void fail(const QString &message)
 {
     throw std::runtime_error(message.toStdString());
-}
-
-QString columnText(sqlite3_stmt *statement, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return text != nullptr ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
-}
-
-std::vector<HerbPlate> readPlates(const QString &path)
-{
-    sqlite3 *handle = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(handle, &sqlite3_close);
-    const auto error = [&db](const QString &what) {
-        fail(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(db ? sqlite3_errmsg(db.get()) : "out of memory")));
-    };
-    if (opened != SQLITE_OK) {
-        error(QStringLiteral("cannot open %1").arg(path));
-    }
-    sqlite3_stmt *prepared = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT 图像, 中药名, 拼音, 药部 FROM db ORDER BY 编号", -1, &prepared, nullptr) !=
-        SQLITE_OK) {
-        error(QStringLiteral("cannot read the herbs of %1").arg(path));
-    }
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> select(prepared, &sqlite3_finalize);
-
-    std::vector<HerbPlate> plates;
-    QSet<int> numbers;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
-        HerbPlate plate;
-        plate.name = columnText(select.get(), 1);
-        plate.pinyin = columnText(select.get(), 2);
-        plate.sourcePart = columnText(select.get(), 3);
-        const QString image = columnText(select.get(), 0);
-        bool isNumber = false;
-        plate.imageNumber = image.toInt(&isNumber);
-        // The number names the file, so it must be one and must be unique.
-        if (!isNumber || plate.imageNumber < 0) {
-            fail(QStringLiteral("%1: herb %2 has the picture number \"%3\"").arg(path, plate.name, image));
-        }
-        if (numbers.contains(plate.imageNumber)) {
-            fail(QStringLiteral("%1: picture number %2 is given to more than one herb")
-                     .arg(path)
-                     .arg(plate.imageNumber));
-        }
-        numbers.insert(plate.imageNumber);
-        plates.push_back(plate);
-    }
-    if (step != SQLITE_DONE) {
-        error(QStringLiteral("cannot read the herbs of %1").arg(path));
-    }
-    return plates;
 }
 
 // QSaveFile writes beside the target and renames on commit, so a failed run leaves no half picture.
@@ -139,12 +85,12 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(keepNotice);
     const QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.size() != 2) {
-        std::fputs("usage: qorvanel_render_pictures <catalogue.sqlite> <outdir>\n", stderr);
+    if (arguments.size() < 3) {
+        std::fputs("usage: qorvanel_render_pictures <catalogue.sqlite> <outdir> <source.txt>...\n", stderr);
         return 2;
     }
     try {
-        const std::vector<HerbPlate> plates = readPlates(arguments[0]);
+        const std::vector<HerbPlate> plates = readPlates(arguments[0], arguments.mid(2));
         const QDir out(arguments[1]);
         if (!out.mkpath(QStringLiteral("Images"))) {
             fail(QStringLiteral("cannot create %1").arg(out.filePath(QStringLiteral("Images"))));

@@ -723,3 +723,70 @@ void drawComb(QPainter &p, const QRectF &r, const QColor &colour, double line, V
 }
 
 } // namespace qorvanel::tools::plates
+
+namespace qorvanel::tools::plates {
+
+void drawPipefish(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const bool tall = r.height() > r.width();
+    const double l = (tall ? r.height() : r.width()) * 0.46;
+    p.save();
+    p.translate(r.center());
+    p.rotate(tall ? 90 + v.between(-6, 6) : v.between(-6, 6));
+    QPainterPath spine(QPointF(-l, 0));
+    spine.cubicTo(QPointF(-l * 0.3, -l * 0.06), QPointF(l * 0.4, l * 0.06), QPointF(l, -l * 0.02));
+    const double w0 = std::min(l * 0.11, (tall ? r.width() : r.height()) * 0.3);
+    const auto widthAt = [w0](double t) {
+        return t < 0.1 ? w0 * (0.5 + 5 * t) : w0 * std::max(0.15, 1.0 - 0.85 * (t - 0.1));
+    };
+    const QPainterPath body = taper(spine, widthAt, 40);
+    p.setBrush(acrossGradient(body.boundingRect(), colour, false));
+    p.setPen(inkPen(line));
+    p.drawPath(body);
+    p.save();
+    p.setClipPath(body);
+    p.setPen(roundPen(withAlpha(colour.darker(160), 190), line * 0.6));
+    drawBands(p, spine, widthAt, 36);
+    p.setPen(roundPen(withAlpha(colour.darker(150), 170), line * 0.5));
+    p.drawPath(spine);
+    p.restore();
+    // The long tubular snout and the eye.
+    const QPointF head = spine.pointAtPercent(0.0);
+    p.setPen(roundPen(colour.darker(120), w0 * 0.35));
+    p.drawLine(head, head - QPointF(l * 0.22, 0));
+    p.setPen(inkPen(line * 0.6));
+    p.setBrush(Ink);
+    p.drawEllipse(head + QPointF(w0 * 0.4, -w0 * 0.1), w0 * 0.12 + 0.3, w0 * 0.12 + 0.3);
+    p.restore();
+}
+
+void drawEggCase(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const int count = 2;
+    for (int i = 0; i < count; ++i) {
+        const QRectF box = r.height() > r.width()
+                               ? QRectF(r.left(), r.top() + r.height() * i / count, r.width(), r.height() / count)
+                               : QRectF(r.left() + r.width() * i / count, r.top(), r.width() / count, r.height());
+        const double rx = std::min(box.width() * 0.42, box.height() * 0.55);
+        const double ry = rx * 0.62;
+        const QPointF c = box.center();
+        QPainterPath eggs(c + QPointF(-rx, ry * 0.6));
+        eggs.cubicTo(c + QPointF(-rx, -ry * 1.1), c + QPointF(rx, -ry * 1.1), c + QPointF(rx, ry * 0.6));
+        eggs.closeSubpath();
+        drawLump(p, eggs, colour, line);
+        p.save();
+        p.setClipPath(eggs);
+        // Thin layers laid one over another, and the ridge along the top.
+        p.setPen(roundPen(withAlpha(colour.darker(150), 180), line * 0.5));
+        p.setBrush(Qt::NoBrush);
+        for (int k = 1; k < 12; ++k) {
+            const double x = c.x() - rx + 2 * rx * k / 12.0;
+            p.drawLine(QPointF(x, c.y() - ry * 1.2), QPointF(x + v.between(-1, 1), c.y() + ry));
+        }
+        p.setPen(roundPen(colour.lighter(125), line * 1.4));
+        p.drawLine(c + QPointF(-rx * 0.7, -ry * 0.55), c + QPointF(rx * 0.7, -ry * 0.55));
+        p.restore();
+    }
+}
+
+} // namespace qorvanel::tools::plates

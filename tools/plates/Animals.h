@@ -31,6 +31,12 @@ void drawLarva(QPainter &p, const QRectF &r, const QColor &colour, double line, 
 // A gecko pressed flat on bamboo slips, or a toad's skin without the tail.
 void drawLizard(QPainter &p, const QRectF &r, const QColor &colour, double line, bool tail, Variation &v);
 
+// A long, straight, ringed body with a tubular snout.
+void drawPipefish(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
+
+// A mantis egg case: a layered, ridged lump.
+void drawEggCase(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
+
 void drawSeahorse(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
 
 // The musk pod, hairy round its opening, and a little heap of the grains taken out of it.

@@ -254,36 +254,6 @@ void drawSpike(QPainter &p, const QPointF &top, double length, double width, con
     }
 }
 
-void drawTubularCluster(QPainter &p, const QPointF &base, double length, const QColor &colour, double line,
-                        Variation &v)
-{
-    const int tubes = 3 + v.below(3);
-    for (int i = 0; i < tubes; ++i) {
-        const double heading = -90 + (i - (tubes - 1) / 2.0) * v.between(20, 30);
-        const double l = length * v.between(0.75, 1.0);
-        p.save();
-        p.translate(base);
-        p.rotate(heading);
-        const double w = l * 0.09;
-        QPainterPath tube(QPointF(0, -w * 0.5));
-        tube.cubicTo(l * 0.5, -w * 0.6, l * 0.75, -w * 1.2, l, -w * 2.2);
-        tube.quadTo(l * 1.08, -w * 0.4, l * 0.95, w * 0.2);
-        tube.quadTo(l * 1.12, w * 1.4, l * 0.92, w * 2.0);
-        tube.cubicTo(l * 0.75, w * 1.1, l * 0.5, w * 0.6, 0, w * 0.5);
-        tube.closeSubpath();
-        QLinearGradient g(0, 0, l, 0);
-        g.setColorAt(0.0, colour.darker(112));
-        g.setColorAt(1.0, colour.lighter(115));
-        p.setBrush(g);
-        p.setPen(inkPen(line * 0.7));
-        p.drawPath(tube);
-        p.setPen(roundPen(withAlpha(QColor(200, 160, 60), 220), line * 0.6));
-        p.drawLine(QPointF(l * 0.9, 0), QPointF(l * 1.15, -w * 0.3));
-        p.drawLine(QPointF(l * 0.9, w * 0.3), QPointF(l * 1.13, w * 0.6));
-        p.restore();
-    }
-}
-
 void drawBud(QPainter &p, const QPointF &base, double heading, double length, const QColor &colour, double line,
              const QColor &sepal)
 {
@@ -307,77 +277,6 @@ void drawBud(QPainter &p, const QPointF &base, double heading, double length, co
         p.drawPath(leaf);
     }
     p.restore();
-}
-
-void drawBloom(QPainter &p, Bloom bloom, const QPointF &centre, double radius, const QColor &colour, double line,
-               Variation &v)
-{
-    switch (bloom) {
-    case Bloom::Radial:
-        drawRadialFlower(p, centre, radius, colour, line, v);
-        break;
-    case Bloom::Composite:
-        drawCompositeFlower(p, centre, radius, colour, line, v);
-        break;
-    case Bloom::Spike:
-        drawSpike(p, centre - QPointF(0, radius), radius * 2.6, radius * 0.9, colour, line, v);
-        break;
-    case Bloom::Tubular:
-        drawTubularCluster(p, centre + QPointF(0, radius * 0.8), radius * 1.8, colour, line, v);
-        break;
-    }
-}
-
-LeafStyle leafStyle(Variation &v, const QColor &colour, double line)
-{
-    LeafStyle style;
-    style.shape = v.pick(BroadLeaves);
-    style.colour = colour;
-    style.toothed = v.chance(0.35);
-    style.line = line;
-    return style;
-}
-
-void drawShoot(QPainter &p, const QPointF &base, const QPointF &top, double leafLength, int leaves,
-               const LeafStyle &style, double stemWidth, const QRectF &r, Variation &v)
-{
-    QPainterPath stem(base);
-    const double sway = (top.y() - base.y()) * v.between(-0.12, 0.12);
-    stem.cubicTo(base + QPointF(sway, (top.y() - base.y()) * 0.35), top + QPointF(-sway, (base.y() - top.y()) * 0.3),
-                 top);
-    drawStem(p, stem, stemWidth, style.colour.darker(115), style.line);
-    double side = v.sign();
-    for (int i = 0; i < leaves; ++i) {
-        const double t = leaves == 1 ? 0.6 : 0.2 + 0.7 * i / (leaves - 1.0);
-        const double length = leafLength * (1.0 - 0.4 * t) * v.between(0.85, 1.1);
-        const double axis = headingAt(stem, t);
-        drawFittedLeaf(p, stem.pointAtPercent(t), axis + side * v.between(35, 60), axis, length, v.between(0.34, 0.46),
-                       style, r);
-        side = -side;
-    }
-}
-
-void drawSingleLeaf(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
-{
-    const double line = lineFor(r);
-    LeafStyle style = leafStyle(v, tones.leaf, line);
-    const bool wide = r.width() >= r.height();
-    const double length = (wide ? r.width() : r.height()) * 0.88;
-    const double width = std::min((wide ? r.height() : r.width()) * 0.8, length * 0.5);
-    const double heading = wide ? v.between(-8, 8) : -90 + v.between(-8, 8);
-    const QPointF base = r.center() - polar(length / 2, heading);
-    drawLeaf(p, base, heading, length, width, style);
-}
-
-void drawSingleBloom(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
-{
-    const double line = lineFor(r);
-    const double radius = std::min(r.width(), r.height()) * 0.42;
-    if (v.chance(0.5)) {
-        drawRadialFlower(p, r.center(), radius, tones.accent, line, v);
-    } else {
-        drawCompositeFlower(p, r.center(), radius, tones.accent, line, v);
-    }
 }
 
 } // namespace qorvanel::tools::plates

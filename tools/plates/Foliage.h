@@ -8,9 +8,6 @@ namespace qorvanel::tools::plates {
 
 enum class LeafShape { Ovate, Lanceolate, Elliptic, Cordate, Linear };
 
-inline constexpr std::array BroadLeaves = {LeafShape::Ovate, LeafShape::Lanceolate, LeafShape::Elliptic,
-                                           LeafShape::Cordate};
-
 struct LeafStyle
 {
     LeafShape shape = LeafShape::Ovate;
@@ -18,8 +15,6 @@ struct LeafStyle
     bool toothed = false;
     double line = 0.8;
 };
-
-enum class Bloom { Radial, Composite, Spike, Tubular };
 
 void drawLeaf(QPainter &p, const QPointF &base, double heading, double length, double width, const LeafStyle &style);
 
@@ -38,22 +33,6 @@ void drawCompositeFlower(QPainter &p, const QPointF &centre, double radius, cons
 void drawSpike(QPainter &p, const QPointF &top, double length, double width, const QColor &colour, double line,
                Variation &v);
 
-// Two-lipped tubes fanning out from one point, as honeysuckle holds them.
-void drawTubularCluster(QPainter &p, const QPointF &base, double length, const QColor &colour, double line,
-                        Variation &v);
-
 void drawBud(QPainter &p, const QPointF &base, double heading, double length, const QColor &colour, double line,
              const QColor &sepal);
-void drawBloom(QPainter &p, Bloom bloom, const QPointF &centre, double radius, const QColor &colour, double line,
-               Variation &v);
-
-LeafStyle leafStyle(Variation &v, const QColor &colour, double line);
-
-// A leafy shoot from `base` up to `top`, leaves alternating along it.
-void drawShoot(QPainter &p, const QPointF &base, const QPointF &top, double leafLength, int leaves,
-               const LeafStyle &style, double stemWidth, const QRectF &r, Variation &v);
-
-void drawSingleLeaf(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-void drawSingleBloom(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-
 } // namespace qorvanel::tools::plates

@@ -1,5 +1,6 @@
 // Leaves, flowers, whole herbs and seaweeds.
 #include "Foliage.h"
+#include "Pieces.h"
 #include "PlantFigures.h"
 
 #include <QPolygonF>
@@ -10,147 +11,219 @@
 
 namespace qorvanel::tools::plates {
 
-void drawLeafFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+namespace {
+
+// A stem from `base` to `top` with leaves along it: alternate, or in opposite pairs on a square stem.
+void leafyStem(QPainter &p, const QPainterPath &stem, const LeafStyle &style, double stemWidth, double leafLength,
+               int leaves, bool opposite, const QRectF &r, Variation &v)
 {
-    const double line = lineFor(r);
-    const LeafStyle style = leafStyle(v, tones.leaf, line);
-    const QPointF base(r.left() + r.width() * v.between(0.38, 0.55), r.bottom() - r.height() * 0.02);
-    const QPointF top(r.left() + r.width() * v.between(0.42, 0.58), r.top() + r.height() * 0.06);
-    QPainterPath stem(base);
-    const double sway = r.width() * v.between(-0.15, 0.15);
-    stem.cubicTo(base + QPointF(sway, -r.height() * 0.4), top + QPointF(-sway, r.height() * 0.3), top);
-    const int leaves = std::clamp(static_cast<int>(r.height() / (r.width() * 0.32)), 3, 9);
-    const double leafLength = std::min(r.width() * 0.5, r.height() / (leaves * 0.55 + 0.5));
-    drawStem(p, stem, std::max(1.1, leafLength * 0.05), tones.leaf.darker(120), line);
+    drawStem(p, stem, stemWidth, style.colour.darker(118), style.line);
     double side = v.sign();
     for (int i = 0; i < leaves; ++i) {
-        const double t = 0.14 + 0.74 * i / std::max(1, leaves - 1);
-        const double length = leafLength * (1.0 - 0.35 * t) * v.between(0.88, 1.08);
+        const double t = 0.15 + 0.75 * (i + 0.5) / leaves;
         const double axis = headingAt(stem, t);
-        drawFittedLeaf(p, stem.pointAtPercent(t), axis + side * v.between(38, 62), axis, length, v.between(0.38, 0.5),
-                       style, r);
+        const double length = leafLength * (1.0 - 0.35 * t) * v.between(0.85, 1.1);
+        const double breadth = style.shape == LeafShape::Linear ? 0.14 : 0.42;
+        drawFittedLeaf(p, stem.pointAtPercent(t), axis + side * v.between(40, 60), axis, length, breadth, style, r);
+        if (opposite) {
+            drawFittedLeaf(p, stem.pointAtPercent(t), axis - side * v.between(40, 60), axis, length, breadth, style, r);
+        }
         side = -side;
     }
-    drawLeaf(p, top, headingAt(stem, 0.99) + v.between(-10, 10), leafLength * 0.6, leafLength * 0.25, style);
 }
 
-void drawFlowerFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+// Flowers at the top of a stem, when the description gives their colour.
+void flowersAt(QPainter &p, const QPointF &top, double radius, const Look &look, bool spike, Variation &v)
 {
-    const double line = lineFor(r);
-    const Bloom bloom = static_cast<Bloom>(v.below(4));
-    const double radius = std::min(r.width() * 0.27, r.height() * 0.2);
-    const QPointF head(r.left() + r.width() * v.between(0.42, 0.58),
-                       r.top() + (bloom == Bloom::Spike ? radius * 1.15 : radius * 1.05) + 1);
-    const QPointF base(r.left() + r.width() * v.between(0.4, 0.6), r.bottom() - 1);
+    if (!look.description.flower) {
+        return;
+    }
+    if (spike) {
+        drawSpike(p, top - QPointF(0, radius * 2), radius * 2.4, radius * 0.9, look.flower,
+                  lineFor(QRectF(0, 0, radius * 4, radius * 4)), v);
+    } else {
+        drawRadialFlower(p, top, radius, look.flower, lineFor(QRectF(0, 0, radius * 4, radius * 4)), v);
+    }
+}
+
+QPainterPath rising(const QPointF &base, const QPointF &top, double sway)
+{
     QPainterPath stem(base);
-    const double sway = r.width() * v.between(-0.14, 0.14);
-    stem.cubicTo(base + QPointF(sway, -r.height() * 0.35), head + QPointF(-sway, r.height() * 0.3),
-                 head + QPointF(0, bloom == Bloom::Spike ? radius * 1.5 : 0));
-    LeafStyle style = leafStyle(v, tones.leaf, line);
-    drawStem(p, stem, std::max(1.1, radius * 0.08), tones.leaf.darker(118), line);
-
-    const int leaves = std::clamp(static_cast<int>(r.height() / (r.width() * 0.45)), 2, 6);
-    const double leafLength = std::min(r.width() * 0.42, r.height() * 0.3);
-    double side = v.sign();
-    for (int i = 0; i < leaves; ++i) {
-        const double t = 0.12 + 0.5 * i / std::max(1, leaves - 1);
-        const double length = leafLength * (1.0 - 0.3 * t) * v.between(0.85, 1.05);
-        drawFittedLeaf(p, stem.pointAtPercent(t), headingAt(stem, t) + side * v.between(35, 58), headingAt(stem, t),
-                       length, v.between(0.3, 0.42), style, r);
-        side = -side;
-    }
-
-    const double t = v.between(0.45, 0.6);
-    const QPointF fork = stem.pointAtPercent(t);
-    const QPointF tip(std::clamp(fork.x() + side * r.width() * 0.3, r.left() + radius * 0.6, r.right() - radius * 0.6),
-                      fork.y() - std::min(r.height() * 0.2, radius * 2.2));
-    QPainterPath branch(fork);
-    branch.quadTo(QPointF(fork.x() + side * r.width() * 0.18, fork.y() - r.height() * 0.02), tip);
-    drawStem(p, branch, std::max(0.9, radius * 0.06), tones.leaf.darker(118), line);
-    if (bloom == Bloom::Radial || bloom == Bloom::Composite) {
-        if (v.chance(0.5)) {
-            drawBloom(p, bloom, tip, radius * 0.55, tones.accent, line, v);
-        } else {
-            drawBud(p, tip, headingAt(branch, 0.99), radius * 0.8, tones.accent, line, tones.leaf);
-        }
-    } else {
-        drawBud(p, tip, headingAt(branch, 0.99), radius * 0.7, tones.accent, line, tones.leaf);
-    }
-    drawBloom(p, bloom, head, radius, tones.accent, line, v);
+    stem.cubicTo(base + QPointF(sway, (top.y() - base.y()) * 0.35), top + QPointF(-sway, (base.y() - top.y()) * 0.3),
+                 top);
+    return stem;
 }
 
-void drawWholePlantFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+} // namespace
+
+void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     const double line = lineFor(r);
-    const bool tall = r.height() > r.width() * 1.3;
-    const double groundY = r.top() + r.height() * (tall ? 0.74 : 0.7);
-    const double cx = r.center().x() + r.width() * v.between(-0.06, 0.06);
-    LeafStyle style = leafStyle(v, tones.leaf, line);
-    style.toothed = v.chance(0.55);
-    if (style.shape == LeafShape::Cordate) {
-        style.shape = LeafShape::Lanceolate;
-    }
-
-    const double below = r.bottom() - groundY;
-    const bool taproot = v.chance(0.45);
-    if (taproot) {
-        QPainterPath spine(QPointF(cx, groundY));
-        spine.quadTo(QPointF(cx + v.between(-0.1, 0.1) * r.width(), groundY + below * 0.5),
-                     QPointF(cx, r.bottom() - 2));
-        const double w0 = std::min(r.width() * 0.07, below * 0.25);
-        const auto widthAt = [w0](double t) { return std::max(0.6, w0 * (1.0 - 0.92 * t)); };
-        const QPainterPath body = taper(spine, widthAt);
-        p.setBrush(acrossGradient(body.boundingRect(), tones.body));
-        p.setPen(inkPen(line * 0.9));
-        p.drawPath(body);
-        drawRootlets(p, spine, widthAt, 0.1, 0.95, 6 + v.below(6), below * 0.45, line, v);
-    } else {
-        const int fibres = 10 + v.below(10);
-        for (int i = 0; i < fibres; ++i) {
-            const QPointF start(cx + v.between(-3, 3), groundY);
-            const double spread = v.between(-0.35, 0.35) * r.width();
-            const QPointF end(cx + spread, groundY + below * v.between(0.55, 0.95));
-            QPainterPath fibre(start);
-            fibre.cubicTo(start + QPointF(spread * 0.2, below * 0.3), end - QPointF(spread * 0.3, below * 0.3), end);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(inkPen(line * v.between(0.45, 0.8), 170));
-            p.drawPath(fibre);
+    LeafStyle style;
+    style.colour = look.colour;
+    style.line = line;
+    style.shape = LeafShape::Ovate;
+    style.toothed = look.has(Mark::Crumpled) ? false : v.chance(0.4);
+    const Habit habit = look.description.habit.value_or(Habit::Upright);
+    const QPointF base(r.center().x(), r.bottom() - r.height() * 0.04);
+    const double height = r.height() * 0.9;
+    const double stemWidth = std::max(1.0, std::min(r.width(), r.height()) * 0.022);
+    const double flowerRadius = std::min(r.width(), r.height()) * 0.08;
+    switch (habit) {
+    case Habit::Upright:
+    case Habit::SquareStem: {
+        const bool square = habit == Habit::SquareStem;
+        const int stems = 2 + v.below(2);
+        for (int i = 0; i < stems; ++i) {
+            const QPointF top(base.x() + (i - (stems - 1) / 2.0) * r.width() * 0.28,
+                              r.top() + height * (0.05 + 0.12 * (i % 2)));
+            const QPainterPath stem = rising(base, top, r.width() * v.between(-0.06, 0.06));
+            leafyStem(p, stem, style, stemWidth * (square ? 1.3 : 1.0), std::min(r.width() * 0.3, height * 0.22), 4,
+                      square, r, v);
+            if (square) {
+                // Four angles show as a line along the stem.
+                p.setPen(roundPen(withAlpha(look.colour.lighter(150), 200), line * 0.5));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(stem);
+            }
+            flowersAt(p, top, flowerRadius, look, square, v);
         }
+        break;
     }
-    p.setPen(inkPen(line * 0.6, 90));
-    for (int i = 0; i < 7; ++i) {
-        const double x = r.left() + r.width() * v.between(0.1, 0.85);
-        const double l = r.width() * v.between(0.04, 0.1);
-        p.drawLine(QPointF(x, groundY + v.between(0.5, 2.5)), QPointF(x + l, groundY + v.between(0.5, 2.5)));
+    case Habit::Vine: {
+        QPainterPath stem(QPointF(r.left() + r.width() * 0.1, r.bottom() - r.height() * 0.1));
+        const int loops = 3;
+        for (int i = 0; i < loops; ++i) {
+            const double y = r.bottom() - r.height() * (0.1 + 0.8 * (i + 1) / loops);
+            stem.cubicTo(QPointF(r.right(), y + r.height() * 0.25), QPointF(r.left(), y + r.height() * 0.1),
+                         QPointF(r.center().x() + (i % 2 ? -1 : 1) * r.width() * 0.3, y));
+        }
+        style.shape = LeafShape::Cordate;
+        leafyStem(p, stem, style, stemWidth * 0.8, std::min(r.width(), r.height()) * 0.22, 7, false, r, v);
+        flowersAt(p, stem.pointAtPercent(1.0), flowerRadius, look, false, v);
+        break;
     }
-
-    // Stalks before the rosette, which covers their bases.
-    const Bloom bloom = v.chance(0.5) ? Bloom::Composite : (v.chance(0.5) ? Bloom::Radial : Bloom::Spike);
-    const int stalks = 1 + v.below(3);
-    const double headR = std::min(r.width() * 0.11, r.height() * 0.07);
-    for (int i = 0; i < stalks; ++i) {
-        const double offset = (i - (stalks - 1) / 2.0) * r.width() * 0.26 + v.between(-0.04, 0.04) * r.width();
-        const QPointF top(std::clamp(cx + offset, r.left() + headR * 1.2, r.right() - headR * 1.2),
-                          r.top() + headR * (bloom == Bloom::Spike ? 1.2 : 1.1) + r.height() * 0.05 * (i % 2) + 1);
-        QPainterPath stalk(QPointF(cx, groundY));
-        stalk.cubicTo(QPointF(cx + offset * 0.2, groundY - (groundY - top.y()) * 0.4),
-                      QPointF(top.x(), top.y() + (groundY - top.y()) * 0.4),
-                      top + QPointF(0, bloom == Bloom::Spike ? headR * 1.5 : 0));
-        drawStem(p, stalk, std::max(0.9, headR * 0.12), tones.leaf.darker(118), line);
-        const double leafT = v.between(0.35, 0.6);
-        const double small = std::min(r.width() * 0.22, (groundY - top.y()) * 0.25);
-        drawFittedLeaf(p, stalk.pointAtPercent(leafT), headingAt(stalk, leafT) + v.sign() * 45, headingAt(stalk, leafT),
-                       small, 0.35, style, r);
-        drawBloom(p, bloom, top, headR, tones.accent, line, v);
+    case Habit::Creeping: {
+        QPainterPath runner(QPointF(r.left() + r.width() * 0.05, r.bottom() - r.height() * 0.2));
+        runner.cubicTo(QPointF(r.left() + r.width() * 0.4, r.bottom() - r.height() * 0.1),
+                       QPointF(r.left() + r.width() * 0.6, r.bottom() - r.height() * 0.3),
+                       QPointF(r.right() - r.width() * 0.05, r.bottom() - r.height() * 0.18));
+        drawStem(p, runner, stemWidth, look.colour.darker(118), line);
+        for (int i = 1; i < 5; ++i) {
+            const QPointF node = runner.pointAtPercent(i / 5.0);
+            p.setPen(inkPen(line * 0.5, 160));
+            p.drawLine(node, node + QPointF(v.between(-3, 3), r.height() * 0.12));
+            const double length = std::min(r.width() * 0.2, r.height() * 0.4);
+            drawFittedLeaf(p, node, -90 + v.between(-35, 35), -90, length, 0.6, style, r);
+        }
+        flowersAt(p, runner.pointAtPercent(0.5) - QPointF(0, r.height() * 0.4), flowerRadius, look, false, v);
+        break;
     }
-
-    const int leaves = 5 + v.below(4);
-    const double leafLength = std::min(r.width() * 0.44, (groundY - r.top()) * 0.55);
-    for (int i = 0; i < leaves; ++i) {
-        const double heading = -172 + 164.0 * (i + 0.5) / leaves + v.between(-6, 6);
-        const double upright = 1.0 - std::abs(heading + 90) / 90.0;
-        const double length = leafLength * (0.7 + 0.35 * upright) * v.between(0.85, 1.05);
-        drawFittedLeaf(p, QPointF(cx, groundY - 1), heading, -90, length, v.between(0.24, 0.34), style, r);
+    case Habit::Leafless: {
+        const int stems = 5 + v.below(3);
+        for (int i = 0; i < stems; ++i) {
+            const QPointF top(base.x() + (i - (stems - 1) / 2.0) * r.width() * 0.14,
+                              r.top() + height * v.between(0.02, 0.2));
+            const QPainterPath stem = rising(base, top, r.width() * v.between(-0.04, 0.04));
+            drawStem(p, stem, stemWidth, look.colour, line);
+            p.setPen(roundPen(look.hasSecond ? look.second : look.colour.darker(170), line * 1.2));
+            for (int k = 1; k < 6; ++k) {
+                const QPointF at = stem.pointAtPercent(k / 6.0);
+                p.drawLine(at - QPointF(stemWidth, 0), at + QPointF(stemWidth, 0));
+            }
+        }
+        break;
+    }
+    case Habit::Floating: {
+        const int fronds = 7;
+        for (int i = 0; i < fronds; ++i) {
+            const QPointF at = r.center() + QPointF(polar(std::sqrt(i + 0.5) * r.width() * 0.13, i * 137.5).x(),
+                                                    polar(std::sqrt(i + 0.5) * r.height() * 0.1, i * 137.5).y());
+            const double size = std::min(r.width(), r.height()) * 0.12;
+            p.setPen(inkPen(line * 0.5, 150));
+            p.drawLine(at, at + QPointF(v.between(-2, 2), size * 1.4));
+            p.setBrush(look.colour);
+            p.setPen(inkPen(line * 0.8));
+            p.drawEllipse(at, size, size * 0.8);
+            if (look.hasSecond) {
+                p.setBrush(look.second);
+                p.drawEllipse(at + QPointF(size * 0.3, size * 0.2), size * 0.3, size * 0.25);
+            }
+        }
+        break;
+    }
+    case Habit::Grass: {
+        style.shape = LeafShape::Linear;
+        const int blades = 9;
+        for (int i = 0; i < blades; ++i) {
+            const double lean = (i - (blades - 1) / 2.0) * 9 + v.between(-5, 5);
+            drawFittedLeaf(p, base, -90 + lean, -90 + lean, height * v.between(0.7, 1.0), 0.07, style, r);
+        }
+        if (look.description.flower) {
+            const QPointF top(base.x() + r.width() * 0.05, r.top() + height * 0.1);
+            drawStem(p, rising(base, top, 2), stemWidth * 0.7, look.colour.darker(118), line);
+            drawSpike(p, top, height * 0.25, flowerRadius, look.flower, line, v);
+        }
+        break;
+    }
+    case Habit::Rosette: {
+        const int leaves = 9;
+        for (int i = 0; i < leaves; ++i) {
+            const double heading = -90 + (i - (leaves - 1) / 2.0) * 22 + v.between(-6, 6);
+            drawFittedLeaf(p, base, heading, heading, std::min(r.width() * 0.5, height * 0.6), 0.3, style, r);
+        }
+        if (look.description.flower) {
+            const QPointF top(base.x(), r.top() + height * 0.08);
+            drawStem(p, rising(base, top, 3), stemWidth * 0.8, look.colour.darker(118), line);
+            flowersAt(p, top, flowerRadius, look, false, v);
+        }
+        break;
+    }
+    case Habit::Fern: {
+        const int fronds = 3;
+        for (int i = 0; i < fronds; ++i) {
+            const QPointF top(base.x() + (i - 1) * r.width() * 0.3, r.top() + height * 0.05);
+            const QPainterPath rachis = rising(base, top, r.width() * 0.05 * (i - 1));
+            drawStem(p, rachis, stemWidth * 0.8, look.colour.darker(130), line);
+            const int pinnae = 10;
+            for (int k = 1; k < pinnae; ++k) {
+                const double t = 0.2 + 0.78 * k / pinnae;
+                const double length = std::min(r.width() * 0.2, height * 0.14) * (1.05 - t);
+                for (const double s : {-1.0, 1.0}) {
+                    drawLeaf(p, rachis.pointAtPercent(t), headingAt(rachis, t) + s * 70, length, length * 0.28, style);
+                }
+            }
+        }
+        break;
+    }
+    case Habit::Moss: {
+        // Curled branchlets of tiny scale leaves, clenched like a fist when dry.
+        const int tufts = 7;
+        for (int i = 0; i < tufts; ++i) {
+            const double heading = -90 + (i - (tufts - 1) / 2.0) * 26;
+            QPainterPath branch(base);
+            const QPointF tip = base + polar(height * 0.55, heading);
+            branch.quadTo(base + polar(height * 0.45, heading - 30), tip);
+            const QPainterPath shape = taper(
+                branch, [r](double t) { return std::min(r.width(), r.height()) * 0.07 * (1.0 - 0.6 * t); }, 12);
+            p.setBrush(acrossGradient(shape.boundingRect(), look.colour));
+            p.setPen(inkPen(line * 0.7));
+            p.drawPath(shape);
+            p.setPen(roundPen(withAlpha(look.colour.darker(140), 170), line * 0.5));
+            drawBands(
+                p, branch, [r](double) { return std::min(r.width(), r.height()) * 0.03; }, 8);
+        }
+        break;
+    }
+    }
+    // The cut base and a few roots, as the herb is pulled up whole.
+    p.setPen(inkPen(line * 0.6, 170));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 5 && habit != Habit::Floating && habit != Habit::Creeping; ++i) {
+        QPainterPath root(base);
+        root.quadTo(base + QPointF((i - 2) * 3.0, r.height() * 0.02),
+                    base + QPointF((i - 2) * 5.0 + v.between(-2, 2), r.height() * 0.05));
+        p.drawPath(root);
     }
 }
 
@@ -158,7 +231,7 @@ void drawAlgaFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation 
 {
     const double line = lineFor(r);
     const QPointF holdfast(r.center().x(), r.bottom() - 3);
-    const QColor olive = mix(tones.leaf, QColor(92, 74, 40), 0.55);
+    const QColor olive = tones.leaf;
     const int fronds = 3 + v.below(3);
     const bool ribbons = v.chance(0.4);
     for (int i = 0; i < fronds; ++i) {

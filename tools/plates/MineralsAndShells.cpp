@@ -70,46 +70,6 @@ void drawCrystal(QPainter &p, const QPointF &base, double heading, double length
 
 } // namespace
 
-QColor mineralTone(const QString &name, const QString &sourcePart, Variation &v)
-{
-    struct Hint
-    {
-        QStringView word;
-        QColor colour;
-    };
-    // Many texts name only the ore or the process, so the drug's own name is asked first.
-    static const std::array names = {
-        Hint{u"琥珀", ResinTones[0]},           Hint{u"硫黄", QColor(222, 200, 70)},
-        Hint{u"红粉", QColor(204, 84, 44)},     Hint{u"铅丹", QColor(214, 96, 52)},
-        Hint{u"轻粉", MineralTones[2]},         Hint{u"白降丹", MineralTones[2]},
-        Hint{u"白矾", MineralTones[2]},         Hint{u"硼砂", MineralTones[2]},
-        Hint{u"炉甘石", QColor(210, 206, 198)}, Hint{u"胆矾", QColor(70, 120, 190)},
-        Hint{u"皂矾", MineralTones[7]},         Hint{u"铜绿", MineralTones[7]},
-        Hint{u"密陀僧", QColor(204, 172, 96)},  Hint{u"金箔", QColor(222, 184, 72)},
-        Hint{u"生铁落", QColor(70, 70, 76)},    Hint{u"紫石英", MineralTones[8]},
-        Hint{u"赤石脂", QColor(192, 112, 102)}, Hint{u"禹余粮", QColor(150, 100, 60)},
-        Hint{u"花蕊石", QColor(216, 212, 186)},
-    };
-    for (const Hint &hint : names) {
-        if (name.contains(hint.word)) {
-            return hint.colour;
-        }
-    }
-    static const std::array hints = {
-        Hint{u"辰砂", MineralTones[0]},   Hint{u"朱砂", MineralTones[0]},       Hint{u"雄黄", MineralTones[1]},
-        Hint{u"石膏", MineralTones[2]},   Hint{u"芒硝", MineralTones[2]},       Hint{u"滑石", MineralTones[2]},
-        Hint{u"方解石", MineralTones[2]}, Hint{u"磁铁矿", MineralTones[3]},     Hint{u"赤铁矿", MineralTones[4]},
-        Hint{u"黄铁矿", MineralTones[5]}, Hint{u"化石", QColor(222, 210, 186)}, Hint{u"石英", MineralTones[8]},
-        Hint{u"孔雀石", MineralTones[7]}, Hint{u"黄土", QColor(184, 138, 84)},  Hint{u"炭", QColor(64, 58, 54)},
-    };
-    for (const Hint &hint : hints) {
-        if (sourcePart.contains(hint.word)) {
-            return hint.colour;
-        }
-    }
-    return v.pick(MineralTones);
-}
-
 void drawMineralFigure(QPainter &p, const QRectF &r, const QColor &colour, bool massive, Variation &v)
 {
     const double line = lineFor(r);
@@ -331,6 +291,179 @@ void drawScales(QPainter &p, const QRectF &r, const QColor &colour, double line,
         p.restore();
         p.restore();
     }
+}
+
+} // namespace qorvanel::tools::plates
+
+namespace qorvanel::tools::plates {
+
+namespace {
+
+void shade(QPainter &p, const QPainterPath &outline, const QColor &colour, double line)
+{
+    const QRectF b = outline.boundingRect();
+    dropShadow(p, QPointF(b.center().x() + b.width() * 0.05, b.bottom() - b.height() * 0.1), b.width() * 0.55,
+               b.height() * 0.2);
+    QRadialGradient g(b.center() - QPointF(b.width() * 0.2, b.height() * 0.25), std::max(b.width(), b.height()) * 0.8);
+    g.setColorAt(0.0, colour.lighter(118));
+    g.setColorAt(0.6, colour);
+    g.setColorAt(1.0, colour.darker(130));
+    p.setBrush(g);
+    p.setPen(inkPen(line));
+    p.drawPath(outline);
+}
+
+} // namespace
+
+void drawAbalone(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const double rx = std::min(r.width(), r.height() * 1.5) * 0.45;
+    const double ry = rx * 0.68;
+    const QPointF c = r.center();
+    QPainterPath shell;
+    shell.addEllipse(c, rx, ry);
+    shade(p, shell, colour, line);
+    p.save();
+    p.setClipPath(shell);
+    p.setBrush(Qt::NoBrush);
+    // Growth lines spiral out from the small spire at one end.
+    const QPointF spire = c + QPointF(rx * 0.55, ry * 0.25);
+    p.setPen(roundPen(withAlpha(colour.darker(150), 170), line * 0.6));
+    for (int i = 1; i <= 7; ++i) {
+        const double k = i / 7.0;
+        p.drawEllipse(spire - QPointF(rx * 0.7 * k, ry * 0.15 * k), rx * 1.05 * k, ry * 0.95 * k);
+    }
+    p.restore();
+    // The row of respiratory holes along the left side, the last few open.
+    for (int i = 0; i < 9; ++i) {
+        const double t = i / 8.0;
+        const QPointF at = c + QPointF(-rx * 0.85 + rx * 1.3 * t, -ry * 0.62 + ry * 0.25 * std::sin(t * pi));
+        p.setPen(inkPen(line * 0.6));
+        p.setBrush(i < 5 ? QColor(40, 30, 24) : colour.darker(125));
+        p.drawEllipse(at, rx * 0.05 + 0.4, ry * 0.05 + 0.4);
+    }
+    p.setPen(inkPen(line * 0.7));
+    p.setBrush(colour.darker(130));
+    p.drawEllipse(spire, rx * 0.09, ry * 0.09);
+    (void)v;
+}
+
+void drawOyster(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const double l = std::min(r.height(), r.width() * 1.6) * 0.46;
+    const QPointF c = r.center();
+    QPainterPath shell = blob(c, l * 0.42, l, 0.45, v);
+    shade(p, shell, colour, line);
+    p.save();
+    p.setClipPath(shell);
+    p.setBrush(Qt::NoBrush);
+    // Rough scale-like layers, the oyster's own mark.
+    for (int i = 1; i <= 8; ++i) {
+        const double k = i / 8.0;
+        const QPainterPath layer = blob(c - QPointF(0, l * (1.0 - k) * 0.85), l * 0.42 * k + 1, l * k, 0.5, v);
+        p.setPen(roundPen(withAlpha(colour.darker(145), 190), line * 0.7));
+        p.drawPath(layer);
+        p.setPen(roundPen(withAlpha(colour.lighter(130), 150), line * 0.5));
+        p.drawPath(layer.translated(0.6, 0.8));
+    }
+    p.restore();
+}
+
+void drawPearlOyster(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const double radius = std::min(r.width(), r.height()) * 0.44;
+    const QPointF c = r.center();
+    QPainterPath shell(c + QPointF(-radius * 0.9, -radius * 0.7));
+    shell.lineTo(c + QPointF(radius * 0.4, -radius * 0.85));
+    shell.cubicTo(c + QPointF(radius * 1.1, -radius * 0.5), c + QPointF(radius * 1.0, radius * 0.9),
+                  c + QPointF(0, radius * 0.95));
+    shell.cubicTo(c + QPointF(-radius * 0.95, radius * 0.9), c + QPointF(-radius * 1.05, -radius * 0.2),
+                  c + QPointF(-radius * 0.9, -radius * 0.7));
+    shade(p, shell, colour, line);
+    p.save();
+    p.setClipPath(shell);
+    // The nacre's play of colour.
+    QLinearGradient nacre(c - QPointF(radius, radius), c + QPointF(radius, radius));
+    nacre.setColorAt(0.0, QColor(250, 240, 245, 0));
+    nacre.setColorAt(0.4, QColor(236, 222, 240, 110));
+    nacre.setColorAt(0.6, QColor(214, 236, 230, 110));
+    nacre.setColorAt(1.0, QColor(250, 240, 245, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(nacre);
+    p.drawPath(shell);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(withAlpha(colour.darker(130), 150), line * 0.5));
+    for (int i = 1; i <= 6; ++i) {
+        const double k = i / 6.0;
+        p.drawEllipse(c + QPointF(-radius * 0.5 * (1 - k), -radius * 0.7 * (1 - k)), radius * k * 1.0,
+                      radius * k * 0.95);
+    }
+    p.restore();
+    (void)v;
+}
+
+void drawCowrie(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+{
+    const int count = 2;
+    for (int i = 0; i < count; ++i) {
+        const QRectF box = r.height() > r.width()
+                               ? QRectF(r.left(), r.top() + r.height() * i / count, r.width(), r.height() / count)
+                               : QRectF(r.left() + r.width() * i / count, r.top(), r.width() / count, r.height());
+        const double rx = std::min(box.width() * 0.45, box.height() * 0.6);
+        const double ry = rx * 0.62;
+        const QPointF c = box.center();
+        QPainterPath shell;
+        shell.addEllipse(c, rx, ry);
+        shade(p, shell, colour, line);
+        if (i == 1) {
+            // The underside: a long narrow mouth lined with teeth.
+            p.setPen(roundPen(Ink, line * 1.4));
+            p.drawLine(c - QPointF(rx * 0.8, 0), c + QPointF(rx * 0.8, 0));
+            p.setPen(roundPen(colour.lighter(140), line * 0.8));
+            for (int k = -8; k <= 8; ++k) {
+                const double x = c.x() + rx * 0.09 * k;
+                p.drawLine(QPointF(x, c.y() - ry * 0.18), QPointF(x, c.y() + ry * 0.18));
+            }
+        } else {
+            p.save();
+            p.setClipPath(shell);
+            p.setPen(Qt::NoPen);
+            p.setBrush(withAlpha(colour.darker(160), 170));
+            for (int k = 0; k < 30; ++k) {
+                p.drawEllipse(c + QPointF(v.between(-rx, rx), v.between(-ry, ry)), rx * 0.05, rx * 0.05);
+            }
+            p.restore();
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 250, 240, 150));
+            p.drawEllipse(c - QPointF(rx * 0.3, ry * 0.4), rx * 0.3, ry * 0.14);
+        }
+    }
+}
+
+void drawClam(QPainter &p, const QRectF &r, const QColor &colour, double line, bool ribbed, Variation &v)
+{
+    if (ribbed) {
+        drawShell(p, r, colour, line, v);
+        return;
+    }
+    const double radius = std::min(r.width(), r.height() * 1.25) * 0.45;
+    const QPointF umbo(r.center().x() - radius * 0.1, r.center().y() - radius * 0.6);
+    QPainterPath shell(umbo);
+    shell.cubicTo(umbo + QPointF(radius * 0.6, radius * 0.1), umbo + QPointF(radius * 1.05, radius * 0.7),
+                  umbo + QPointF(radius * 0.85, radius * 1.15));
+    shell.cubicTo(umbo + QPointF(radius * 0.3, radius * 1.45), umbo + QPointF(-radius * 0.6, radius * 1.4),
+                  umbo + QPointF(-radius * 0.9, radius * 1.0));
+    shell.cubicTo(umbo + QPointF(-radius * 1.0, radius * 0.5), umbo + QPointF(-radius * 0.5, radius * 0.05), umbo);
+    shade(p, shell, colour, line);
+    p.save();
+    p.setClipPath(shell);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(withAlpha(colour.darker(145), 170), line * 0.55));
+    for (int i = 1; i <= 9; ++i) {
+        const double k = i / 9.0 * 1.45;
+        p.drawEllipse(umbo, radius * k * 0.95, radius * k);
+    }
+    p.restore();
 }
 
 } // namespace qorvanel::tools::plates

@@ -6,12 +6,25 @@
 
 namespace qorvanel::tools::plates {
 
-// The colour the drug has: by its name where the text names only an ore or a process, else by the text.
-QColor mineralTone(const QString &name, const QString &sourcePart, Variation &v);
 void drawMineralFigure(QPainter &p, const QRectF &r, const QColor &colour, bool massive, Variation &v);
 
 // A fan-ribbed valve: ribs from the hinge ending in a scalloped margin, growth lines across them.
 void drawShell(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
+
+// An ear-shaped shell with its row of holes and spiral growth lines.
+void drawAbalone(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
+
+// A long, irregular valve built of rough layers.
+void drawOyster(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
+
+// A flat, rounded valve with a straight hinge and a nacreous sheen.
+void drawPearlOyster(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
+
+// Two cowries: one showing its spotted back, one its toothed mouth.
+void drawCowrie(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
+
+// A smooth clam valve with concentric growth lines, or a ribbed ark shell.
+void drawClam(QPainter &p, const QRectF &r, const QColor &colour, double line, bool ribbed, Variation &v);
 
 // A few round pearls with their sheen.
 void drawPearls(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);

@@ -6,21 +6,13 @@
 
 namespace qorvanel::tools::plates {
 
-void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
+// A dried root, its stem base (芦头) on top when `crown`.
+void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, Variation &v);
 void drawRhizomeFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 void drawBarkFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-void drawStemFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-
 // Thin feeder roots off a body, tending downwards.
 void drawRootlets(QPainter &p, const QPainterPath &spine, const std::function<double(double)> &width, double from,
                   double to, int count, double reach, double line, Variation &v);
-
-// A few decoction slices lying in a loose pile.
-void drawSlices(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-
-void drawLeafFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-void drawFlowerFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-void drawWholePlantFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 
 // Seaweed: ribbons and branched fronds with their bladders, rising from one holdfast.
 void drawAlgaFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
@@ -29,14 +21,4 @@ enum class FruitKind { Round, Oval, Ridged, Cluster };
 
 void drawOneFruit(QPainter &p, FruitKind kind, const QPointF &c, double radius, const QColor &colour, double line,
                   const QColor &sepal, Variation &v);
-void drawFruitFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-void drawSeedFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-
-// Grains that have germinated: a pale shoot from one end, rootlets beside it.
-void drawSproutFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-void drawFruitSection(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-
-// An opened legume with its seeds still in place.
-void drawPod(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
-
 } // namespace qorvanel::tools::plates

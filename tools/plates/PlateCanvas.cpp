@@ -320,25 +320,68 @@ void drawSeal(QPainter &p, const QRectF &box, const QString &name)
     p.drawText(box, Qt::AlignCenter, name.left(1));
 }
 
+namespace {
+
+// The smallest pinyin a reader can take in at a glance; it is never dropped to make room.
+constexpr int SmallestPinyin = 9;
+
+QFont pinyinFont(int pixelSize)
+{
+    return serifFont(pixelSize, true);
+}
+
+// The pinyin on one line at the largest size from `largest` down that fits, else at the smallest size
+// broken between syllables into as many lines as it needs.
+QStringList wrapPinyin(const QString &pinyin, double width, int largest, int &size)
+{
+    size = fittingSize(pinyin, width, std::max(largest, SmallestPinyin), SmallestPinyin, pinyinFont);
+    if (size > 0) {
+        return {pinyin};
+    }
+    size = SmallestPinyin;
+    const QFontMetricsF metrics(pinyinFont(size));
+    QStringList lines;
+    for (const QString &syllable : pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + syllable) <= width) {
+            lines.last() += QLatin1Char(' ') + syllable;
+        } else {
+            lines.append(syllable);
+        }
+    }
+    return lines;
+}
+
+double pinyinHeight(const Caption &caption)
+{
+    return caption.pinyinSize * 1.3 * static_cast<double>(caption.pinyinLines.size());
+}
+
+} // namespace
+
 Caption layoutCaption(const HerbPlate &plate, const QSize &size)
 {
     const QRectF content = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(8, 8, -8, -8);
     const auto song = [](int px) { return songFont(px); };
-    const auto pinyin = [](int px) { return serifFont(px, true); };
     const qsizetype chars = std::max<qsizetype>(1, plate.name.size());
     Caption caption;
 
     if (content.height() < 120 && content.width() > content.height() * 1.1) {
-        // Too flat for a name underneath. Long plates give the drawing whatever the name does not need.
-        const int comfortable = std::min(26, static_cast<int>(content.height() * 0.42));
+        // Too flat for a name underneath: the pinyin runs along the foot, the drawing and the name share
+        // the room above it, and long plates give the drawing whatever the name does not need.
+        caption.pinyinLines =
+            wrapPinyin(plate.pinyin, content.width(),
+                       std::clamp(static_cast<int>(content.height() * 0.16), SmallestPinyin, 12), caption.pinyinSize);
+        caption.pinyinBox =
+            QRectF(content.left(), content.bottom() - pinyinHeight(caption), content.width(), pinyinHeight(caption));
+        const QRectF room(content.topLeft(), QPointF(content.right(), caption.pinyinBox.top() - 2));
+        const int comfortable = std::min(26, static_cast<int>(room.height() * 0.42));
         const double nameNeeds = QFontMetricsF(songFont(comfortable)).horizontalAdvance(plate.name) + comfortable * 1.6;
-        const double figureWidth = std::max(std::min(content.height() * 1.2, content.width() * 0.55),
-                                            std::min(content.width() - nameNeeds - 4, content.width() * 0.62));
-        caption.figure = QRectF(content.left(), content.top(), figureWidth, content.height());
-        const QRectF text(content.left() + figureWidth + 4, content.top(), content.width() - figureWidth - 4,
-                          content.height());
+        const double figureWidth = std::max(std::min(room.height() * 1.2, room.width() * 0.55),
+                                            std::min(room.width() - nameNeeds - 4, room.width() * 0.62));
+        caption.figure = QRectF(room.left(), room.top(), figureWidth, room.height());
+        const QRectF text(room.left() + figureWidth + 4, room.top(), room.width() - figureWidth - 4, room.height());
         const int across =
-            fittingSize(plate.name, text.width(), std::min(26, static_cast<int>(text.height() * 0.42)), 9, song);
+            fittingSize(plate.name, text.width(), std::min(26, static_cast<int>(text.height() * 0.5)), 9, song);
         // Written downwards, a long name may take two or three columns, as in a vertical book.
         int down = 0;
         int columns = 1;
@@ -353,11 +396,7 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
         }
         if (across >= 13 || across >= down) {
             caption.nameSize = across;
-            caption.pinyinSize = fittingSize(plate.pinyin, text.width(), std::clamp(across / 2, 8, 12), 7, pinyin);
-            const double block = across * 1.15 + (caption.pinyinSize ? caption.pinyinSize * 1.4 : 0);
-            const double top = text.center().y() - block / 2;
-            caption.nameBox = QRectF(text.left(), top, text.width(), across * 1.15);
-            caption.pinyinBox = QRectF(text.left(), top + across * 1.15, text.width(), caption.pinyinSize * 1.4);
+            caption.nameBox = QRectF(text.left(), text.center().y() - across * 0.6, text.width(), across * 1.2);
         } else {
             caption.columns = columns;
             caption.nameSize = down;
@@ -370,17 +409,17 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
 
     const int largest = std::clamp(static_cast<int>(std::min(content.width() * 0.19, content.height() * 0.15)), 12, 26);
     caption.nameSize = fittingSize(plate.name, content.width() - 4, largest, 9, song);
-    caption.pinyinSize =
-        fittingSize(plate.pinyin, content.width() - 2, std::clamp(caption.nameSize * 11 / 20, 8, 12), 7, pinyin);
+    caption.pinyinLines = wrapPinyin(plate.pinyin, content.width() - 2, std::clamp(caption.nameSize * 11 / 20, 8, 12),
+                                     caption.pinyinSize);
     const double nameHeight = caption.nameSize * 1.2;
-    const double pinyinHeight = caption.pinyinSize ? caption.pinyinSize * 1.45 : 0;
+    const double pinyinSpace = pinyinHeight(caption) + caption.pinyinSize * 0.15;
     // On a tall plate the name stands at the foot of the band the picture box shows, never in the part
     // it cuts off; the main figure fills the band above it and details go outside the band.
     const bool tall = size.height() > ShownHeight;
     const double bandTop = (size.height() - ShownHeight) / 2.0;
-    const double bottom = tall ? bandTop + ShownHeight - 6 : content.bottom();
-    caption.pinyinBox = QRectF(content.left(), bottom - pinyinHeight, content.width(), pinyinHeight);
-    caption.nameBox = QRectF(content.left(), bottom - pinyinHeight - nameHeight, content.width(), nameHeight);
+    const double bottom = tall ? std::min(content.bottom(), bandTop + ShownHeight - 6) : content.bottom();
+    caption.pinyinBox = QRectF(content.left(), bottom - pinyinSpace, content.width(), pinyinSpace);
+    caption.nameBox = QRectF(content.left(), bottom - pinyinSpace - nameHeight, content.width(), nameHeight);
     const double figureTop = tall ? std::max(content.top(), bandTop + 4) : content.top();
     caption.figure = QRectF(content.left(), figureTop, content.width(), caption.nameBox.top() - figureTop - 4);
     if (tall) {
@@ -392,6 +431,14 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
 
 void drawCaption(QPainter &p, const HerbPlate &plate, const Caption &caption)
 {
+    p.setPen(PinyinInk);
+    p.setFont(pinyinFont(caption.pinyinSize));
+    const double lineStep = caption.pinyinSize * 1.3;
+    for (qsizetype i = 0; i < caption.pinyinLines.size(); ++i) {
+        const QRectF line(caption.pinyinBox.left(), caption.pinyinBox.top() + lineStep * static_cast<double>(i),
+                          caption.pinyinBox.width(), lineStep);
+        p.drawText(line, Qt::AlignHCenter | Qt::AlignTop, caption.pinyinLines[i]);
+    }
     p.setPen(CaptionInk);
     p.setFont(songFont(caption.nameSize));
     if (caption.columns > 0) {
@@ -413,11 +460,6 @@ void drawCaption(QPainter &p, const HerbPlate &plate, const Caption &caption)
     const double sealLeft = caption.nameBox.center().x() + nameWidth / 2 + caption.nameSize * 0.35;
     if (!plate.name.isEmpty() && caption.nameSize >= 14 && sealLeft + sealSize <= caption.nameBox.right()) {
         drawSeal(p, QRectF(sealLeft, caption.nameBox.center().y() - sealSize / 2, sealSize, sealSize), plate.name);
-    }
-    if (caption.pinyinSize > 0) {
-        p.setPen(PinyinInk);
-        p.setFont(serifFont(caption.pinyinSize, true));
-        p.drawText(caption.pinyinBox, Qt::AlignHCenter | Qt::AlignTop, plate.pinyin);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -70,25 +71,9 @@ inline constexpr std::array LeafGreens = {QColor(112, 136, 84), QColor(128, 134,
                                           QColor(146, 148, 86), QColor(84, 110, 72),  QColor(118, 128, 96)};
 inline constexpr std::array RootTones = {QColor(196, 156, 98), QColor(214, 188, 142), QColor(158, 92, 62),
                                          QColor(204, 168, 82), QColor(150, 124, 96),  QColor(186, 128, 80)};
-inline constexpr std::array FlowerTones = {QColor(196, 112, 112), QColor(150, 110, 162), QColor(218, 172, 72),
-                                           QColor(238, 226, 194), QColor(172, 64, 62),   QColor(172, 152, 204),
-                                           QColor(222, 134, 66),  QColor(206, 150, 168)};
 inline constexpr std::array FruitTones = {QColor(200, 82, 56),  QColor(224, 142, 58), QColor(152, 42, 52),
                                           QColor(84, 52, 82),   QColor(220, 186, 72), QColor(136, 158, 82),
                                           QColor(152, 102, 62), QColor(190, 60, 50)};
-inline constexpr std::array SeedTones = {QColor(122, 82, 46), QColor(58, 48, 42),   QColor(192, 152, 102),
-                                         QColor(152, 72, 52), QColor(122, 112, 72), QColor(224, 208, 168)};
-inline constexpr std::array BarkOuter = {QColor(130, 110, 90), QColor(120, 86, 60), QColor(140, 134, 118),
-                                         QColor(140, 82, 56)};
-inline constexpr std::array BarkInner = {QColor(192, 132, 92), QColor(202, 162, 112), QColor(172, 102, 72),
-                                         QColor(212, 180, 140)};
-inline constexpr std::array StemTones = {QColor(122, 142, 82), QColor(182, 152, 92), QColor(132, 96, 66),
-                                         QColor(122, 82, 82), QColor(160, 160, 100)};
-inline constexpr std::array ResinTones = {QColor(206, 142, 46), QColor(142, 56, 36), QColor(226, 196, 122),
-                                          QColor(172, 92, 42), QColor(196, 170, 110)};
-inline constexpr std::array MineralTones = {QColor(178, 58, 48),   QColor(206, 118, 52),  QColor(226, 222, 212),
-                                            QColor(86, 86, 92),    QColor(150, 70, 52),   QColor(196, 168, 92),
-                                            QColor(170, 186, 196), QColor(120, 168, 130), QColor(168, 140, 186)};
 
 struct Tones
 {
@@ -159,6 +144,7 @@ struct Caption
     QRectF pinyinBox;
     int nameSize = 0;
     int pinyinSize = 0;
+    QStringList pinyinLines;
     int columns = 0; // the name written top to bottom in this many columns; 0 for a line across
 };
 

@@ -6,7 +6,6 @@
 
 namespace qorvanel::tools::plates {
 
-void drawResinFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 void drawTears(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 
 // Rectangular cakes with a glossy top, stacked loosely.

@@ -39,65 +39,23 @@ void drawRootlets(QPainter &p, const QPainterPath &spine, const std::function<do
     }
 }
 
-void drawSlices(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, Variation &v)
 {
     const double line = lineFor(r);
-    const int slices = 3 + v.below(3);
-    const double aspect = std::sqrt(r.width() / r.height());
-    const double rx =
-        std::min(std::sqrt(r.width() * r.height() / slices) * 0.42, std::min(r.width(), r.height()) * 0.36);
-    const double turn = v.between(0, 360);
-    std::vector<QPointF> spots;
-    double extentX = 0.5;
-    double extentY = 0.5;
-    for (int i = 0; i < slices; ++i) {
-        const QPointF at = polar(std::sqrt(i + 0.4), turn + i * 137.508);
-        spots.emplace_back(at.x() * aspect, at.y() / aspect);
-        extentX = std::max(extentX, std::abs(spots.back().x()));
-        extentY = std::max(extentY, std::abs(spots.back().y()));
-    }
-    const double scale =
-        std::min({rx * 1.3, (r.width() / 2 - rx * 1.05) / extentX, (r.height() / 2 - rx * 0.8) / extentY});
-    std::sort(spots.begin(), spots.end(), [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
-    for (const QPointF &spot : spots) {
-        const QPointF c = r.center() + spot * std::max(scale, 0.0);
-        const double rr = rx * v.between(0.75, 1.0);
-        const double ry = rr * v.between(0.5, 0.62);
-        dropShadow(p, c + QPointF(rr * 0.25, ry * 0.7), rr * 1.1, ry * 0.8);
-        p.setBrush(tones.body.darker(118));
-        p.setPen(inkPen(line * 0.8));
-        p.drawEllipse(c + QPointF(0, ry * 0.3), rr, ry);
-        drawCutFace(p, c, rr, ry, tones.body, tones.inner, line, v);
-    }
-}
-
-void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
-{
-    const double line = lineFor(r);
-    const bool tall = r.height() > r.width() * 1.35;
-    const double crownY = r.top() + r.height() * (tall ? 0.36 : 0.2);
+    const double crownY = r.top() + r.height() * (crown ? 0.12 : 0.04);
     const double cx = r.center().x() + r.width() * v.between(-0.06, 0.06);
-    LeafStyle style = leafStyle(v, tones.leaf, line);
-
-    // Only tall plates have room for a leafy shoot; elsewhere cut stalks keep the root the subject.
-    if (tall) {
-        drawShoot(p, QPointF(cx, crownY), QPointF(cx + r.width() * v.between(-0.1, 0.1), r.top() + r.height() * 0.03),
-                  std::min(r.width() * 0.42, r.height() * 0.16), 3 + v.below(3), style,
-                  std::max(1.2, r.width() * 0.025), r, v);
-    } else {
-        const int stalks = 2 + v.below(2);
-        for (int i = 0; i < stalks; ++i) {
-            const double lean = (i - (stalks - 1) / 2.0) * r.width() * 0.1;
-            QPainterPath stalk(QPointF(cx, crownY));
-            const QPointF end(cx + lean * 1.4, crownY - (crownY - r.top()) * v.between(0.35, 0.5));
-            stalk.quadTo(QPointF(cx + lean * 0.3, (crownY + end.y()) / 2), end);
-            drawStem(p, stalk, std::max(1.0, r.width() * 0.018), tones.leaf.darker(110), line);
-            if (crownY - r.top() > 16) {
-                const double heading = headingAt(stalk, 0.99) + v.between(-25, 25);
-                drawFittedLeaf(p, end, heading, heading, std::min(r.width() * 0.24, (crownY - r.top()) * 1.2), 0.36,
-                               style, r);
-            }
-        }
+    if (crown) {
+        // The stem base with its scars, as on 人参 and 党参.
+        QPainterPath head(QPointF(cx, crownY));
+        head.lineTo(QPointF(cx + r.width() * 0.02, r.top() + r.height() * 0.01));
+        const double w = std::min(r.width() * 0.1, r.height() * 0.06);
+        const QPainterPath neck = taper(
+            head, [w](double t) { return w * (1.0 - 0.3 * t); }, 8);
+        p.setBrush(acrossGradient(neck.boundingRect(), tones.body.darker(110)));
+        p.setPen(inkPen(line));
+        p.drawPath(neck);
+        drawBands(
+            p, head, [w](double) { return w * 0.5; }, 5);
     }
 
     const double length = r.bottom() - r.height() * 0.03 - crownY;
@@ -169,10 +127,6 @@ void drawRhizomeFigure(QPainter &p, const QRectF &r, const Tones &tones, Variati
     const double right = r.right() - r.width() * 0.05;
     const double step = (right - left) / segments;
     const double thickness = std::min({r.height() * 0.22, step * 1.05, r.width() * 0.2});
-    LeafStyle style = leafStyle(v, tones.leaf, line);
-    style.shape = v.chance(0.6) ? LeafShape::Lanceolate : LeafShape::Linear;
-    style.toothed = false;
-
     std::vector<QPointF> centres;
     std::vector<QSizeF> sizes;
     for (int i = 0; i < segments; ++i) {
@@ -181,15 +135,7 @@ void drawRhizomeFigure(QPainter &p, const QRectF &r, const Tones &tones, Variati
         sizes.emplace_back(step * v.between(0.62, 0.78), thickness * v.between(0.4, 0.55) * (i == 0 ? 1.0 : 0.95));
     }
 
-    // Shoots and feeder roots first, so that the body covers their joins.
-    const int shoots = 1 + v.below(2);
-    for (int i = 0; i < shoots; ++i) {
-        const std::size_t at = static_cast<std::size_t>(1 + v.below(segments - 1));
-        const QPointF base = centres[at] - QPointF(0, sizes[at].height() * 0.6);
-        const QPointF top(base.x() + r.width() * v.between(-0.12, 0.12), r.top() + r.height() * v.between(0.03, 0.12));
-        drawShoot(p, base, top, std::min(r.width() * 0.36, (base.y() - top.y()) * 0.7), 2 + v.below(3), style,
-                  std::max(1.2, thickness * 0.12), r, v);
-    }
+    // Feeder roots first, so that the body covers their joins.
     for (std::size_t i = 0; i < centres.size(); ++i) {
         const int count = 2 + v.below(4);
         for (int k = 0; k < count; ++k) {
@@ -349,94 +295,6 @@ void drawBarkFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation 
     p.setPen(inkPen(line * 0.8));
     p.drawPath(lip);
     p.restore();
-}
-
-void drawStemFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
-{
-    const double line = lineFor(r);
-    const bool wide = r.width() > r.height() * 1.1;
-    const double width = std::clamp(std::min(r.width(), r.height()) * 0.11, 3.0, 14.0);
-    LeafStyle style = leafStyle(v, tones.leaf, line);
-    const bool vine = v.chance(0.4);
-
-    // A rising stem with cut slices in the free corner beside it. The stem zig-zags a little at each
-    // node, as jointed stems do.
-    const QPointF start = wide ? QPointF(r.left() + r.width() * 0.06, r.bottom() - r.height() * 0.14)
-                               : QPointF(r.left() + r.width() * v.between(0.28, 0.4), r.bottom() - r.height() * 0.03);
-    const QPointF end = wide ? QPointF(r.right() - r.width() * 0.1, r.top() + r.height() * 0.16)
-                             : QPointF(start.x() + r.width() * v.between(-0.05, 0.12), r.top() + r.height() * 0.05);
-    const double totalLength = std::hypot(end.x() - start.x(), end.y() - start.y());
-    const double baseHeading = std::atan2(end.y() - start.y(), end.x() - start.x()) * 180.0 / pi;
-    const int segments = std::clamp(static_cast<int>(totalLength / (width * v.between(3.2, 5.0))), 2, 9);
-    const double segment = totalLength / segments;
-    QPointF at = start;
-    double heading = baseHeading;
-    std::vector<std::pair<QPointF, double>> nodes;
-    for (int i = 0; i < segments; ++i) {
-        heading = baseHeading + ((i % 2) ? 1 : -1) * v.between(2, 7);
-        const QPointF next = at + polar(segment, heading);
-        QPainterPath piece(at);
-        piece.lineTo(next);
-        const double w = width * (1.0 - 0.25 * i / segments);
-        p.save();
-        p.translate(at);
-        p.rotate(heading);
-        QRectF box(0, -w / 2, segment, w);
-        QLinearGradient g(0, -w / 2, 0, w / 2);
-        g.setColorAt(0.0, tones.body.darker(130));
-        g.setColorAt(0.35, tones.body.lighter(125));
-        g.setColorAt(1.0, tones.body.darker(145));
-        p.setBrush(g);
-        p.setPen(inkPen(line * 0.9));
-        p.drawRect(box);
-        p.setPen(roundPen(withAlpha(tones.body.darker(140), 120), line * 0.45));
-        for (const double k : {-0.25, 0.1, 0.3}) {
-            p.drawLine(QPointF(segment * 0.1, w * k), QPointF(segment * 0.9, w * k));
-        }
-        p.restore();
-        nodes.emplace_back(next, heading);
-        at = next;
-    }
-    double side = v.sign();
-    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
-        const auto &[node, h] = nodes[i];
-        const double w = width * (1.0 - 0.25 * (i + 1.0) / segments);
-        p.save();
-        p.translate(node);
-        p.rotate(h);
-        p.setBrush(tones.body.darker(112));
-        p.setPen(inkPen(line * 0.9));
-        p.drawRoundedRect(QRectF(-w * 0.18, -w * 0.62, w * 0.36, w * 1.24), w * 0.15, w * 0.15);
-        p.restore();
-        if (vine && i % 2 == 0) {
-            QPainterPath tendril(node);
-            const QPointF out = node + polar(w * 2.2, h + side * 70);
-            tendril.quadTo(node + polar(w * 1.5, h + side * 30), out);
-            for (int k = 0; k < 8; ++k) {
-                tendril.lineTo(out + polar(w * 0.6 * (1.0 - k / 9.0), h + side * (90 + k * 55)));
-            }
-            p.setBrush(Qt::NoBrush);
-            p.setPen(roundPen(tones.leaf.darker(130), line * 0.8));
-            p.drawPath(tendril);
-        } else if (v.chance(0.55)) {
-            drawFittedLeaf(p, node, h + side * v.between(40, 60), h, width * v.between(2.6, 3.6), 0.36, style, r);
-        }
-        side = -side;
-    }
-    const auto &[tip, tipHeading] = nodes.back();
-    const double tipW = width * 0.75;
-    p.save();
-    p.translate(tip);
-    p.rotate(tipHeading);
-    drawCutFace(p, QPointF(0, 0), tipW * 0.35, tipW * 0.5, tones.body, tones.inner, line, v);
-    p.restore();
-
-    const QRectF sliceBox =
-        wide ? QRectF(r.left() + r.width() * 0.48, r.top() + r.height() * 0.56, r.width() * 0.5, r.height() * 0.42)
-             : QRectF(r.left() + r.width() * 0.56, r.top() + r.height() * 0.5, r.width() * 0.42, r.height() * 0.46);
-    if (std::min(sliceBox.width(), sliceBox.height()) >= 18) {
-        drawSlices(p, sliceBox, tones, v);
-    }
 }
 
 } // namespace qorvanel::tools::plates

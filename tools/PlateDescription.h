@@ -1,0 +1,205 @@
+// What a herb's plate shows, written beside its 性状 in the source as a "图版:" line, e.g.
+//   图版: figure=peel colour=橙红 second=黄白 marks=curled,oil-dots
+// in a closed vocabulary of figures, colours, marks and habits that the renderer draws.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+namespace qorvanel::tools {
+
+enum class Figure {
+    // Underground parts.
+    Root,
+    RootSlices,
+    Rhizome,
+    Tuber,
+    Bulb,
+    BulbScales,
+    FineRoots,
+    // Stems, wood and bark.
+    Stem,
+    StemSlices,
+    JointedStem,
+    Heartwood,
+    Pith,
+    Shavings,
+    Hooks,
+    Thorns,
+    Bark,
+    BarkQuill,
+    // Leaves.
+    Leaf,
+    LeafLong,
+    LeafFan,
+    LeafScale,
+    LeafCompound,
+    LeafLobed,
+    // Flowers.
+    Flower,
+    FlowerHead,
+    Florets,
+    Bud,
+    Stigma,
+    Stamen,
+    Pollen,
+    // Fruits and seeds.
+    Berry,
+    FruitSlices,
+    SmallFruits,
+    Seed,
+    SeedKernel,
+    SeedWinged,
+    SeedButton,
+    Nut,
+    Capsule,
+    Husk,
+    Peel,
+    FibreNetwork,
+    Lantern,
+    Calyx,
+    Burr,
+    Pod,
+    StarAnise,
+    FruitSpike,
+    Grain,
+    // Whole herbs and algae.
+    WholeHerb,
+    Alga,
+    // Fungi.
+    Bracket,
+    Sclerotium,
+    Puffball,
+    Mushroom,
+    Cordyceps,
+    // Animals.
+    Antler,
+    Horn,
+    Carapace,
+    Scales,
+    Snake,
+    SnakeSlough,
+    WingedInsect,
+    WinglessInsect,
+    Larva,
+    Pupa,
+    Scorpion,
+    Centipede,
+    Worm,
+    Leech,
+    Lizard,
+    Toad,
+    Seahorse,
+    Pipefish,
+    Musk,
+    AnimalLumps,
+    Nest,
+    EggCase,
+    Cuttlebone,
+    Pearl,
+    ShellAbalone,
+    ShellOyster,
+    ShellPearlOyster,
+    ShellCowrie,
+    ShellClam,
+    // Minerals.
+    Crystal,
+    MineralLump,
+    PorousLump,
+    Fossil,
+    MineralFlakes,
+    Powder,
+    // Made and processed.
+    Charcoal,
+    Block,
+    Syrup,
+    Resin,
+    ProcessedLumps,
+    FermentedBeans,
+};
+
+enum class Habit { Upright, SquareStem, Vine, Creeping, Leafless, Floating, Grass, Rosette, Fern, Moss };
+
+enum class Mark {
+    CutFace,
+    Rings,
+    Radial,
+    Star,
+    Pith,
+    OilDots,
+    Hairs,
+    Spines,
+    Hooks,
+    Joints,
+    Bracts,
+    Huaizhongbaoyue,
+    Ridges,
+    Wrinkles,
+    Glossy,
+    Charred,
+    Twisted,
+    Curled,
+    Crumpled,
+    Spots,
+    Bands,
+    Segments,
+    Wings,
+    Translucent,
+    Powdery,
+    Hollow,
+    Split,
+    Crown,
+    Rootlets,
+    Horny,
+    Fibrous,
+    Warts,
+    Cracks,
+    Layered,
+    Pearly,
+    Tail,
+    Stalk,
+    Furrow,
+};
+
+enum class PieceSize { Small, Medium, Large };
+
+struct PlateDescription
+{
+    Figure figure = Figure::WholeHerb;
+    QColor colour;
+    std::optional<QColor> second;
+    int count = 0; // 0: the figure's own default
+    PieceSize size = PieceSize::Medium;
+    std::uint64_t marks = 0;
+    std::optional<Habit> habit;
+    std::optional<QColor> flower;
+
+    [[nodiscard]] bool has(Mark mark) const { return (marks >> static_cast<int>(mark)) & 1U; }
+};
+
+class DescriptionError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the text after "图版:". Throws DescriptionError naming the first word it does not know.
+PlateDescription parsePlateDescription(QStringView text);
+
+// The vocabulary's words, in the order written above; for messages and for the source's checks.
+const QStringList &figureNames();
+const QStringList &colourNames();
+const QStringList &markNames();
+const QStringList &habitNames();
+
+// The colour a word of 性状 means on a crude drug ("黄白" or "黄白色"), or nothing for a word not in the
+// vocabulary.
+std::optional<QColor> namedColour(QStringView word);
+
+} // namespace qorvanel::tools
