@@ -1,6 +1,7 @@
 // The picture box and the plate viewer on a scaled desktop: the plate drawn at twice the size where the
 // screen has more device pixels than pixels, and the same middle band of a tall plate at every scale.
 // CTest runs this program at QT_SCALE_FACTOR 1, 1.5 and 2.
+#include "ImageDifference.h"
 #include "PlateViewer.h"
 #include "WindowFixture.h"
 
@@ -12,29 +13,16 @@
 #include <QTest>
 
 #include <cmath>
-#include <cstdlib>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
 
 namespace {
 
+using qorvanel::testsupport::meanDifference;
+
 constexpr int BoxWidth = 232;
 constexpr int BoxHeight = 205;
-
-// The mean difference per channel between two images of one size.
-double meanDifference(const QImage &a, const QImage &b)
-{
-    qint64 total = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return static_cast<double>(total) / (3.0 * a.width() * a.height());
-}
 
 // Where in the box a plate of this size shows, and which part of it: centred at its own size, a
 // larger plate cut equally at opposite edges.

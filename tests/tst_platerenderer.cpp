@@ -1,6 +1,7 @@
 // The picture renderer: every figure of the vocabulary drawn inside its plate and clear of the frame,
 // captions that keep their pinyin, the plate sizes the picture box relies on, and pictures that come
 // out the same on every run.
+#include "ImageDifference.h"
 #include "PlateRenderer.h"
 #include "plates/PlateCanvas.h"
 
@@ -14,6 +15,8 @@
 using namespace qorvanel::tools;
 
 namespace {
+
+using qorvanel::testsupport::meanDifference;
 
 HerbPlate plate(int imageNumber, const QString &name,
                 const QString &description = QStringLiteral("figure=root colour=黄白 marks=crown"))
@@ -70,20 +73,6 @@ double crispness(const QImage &image)
         }
     }
     return static_cast<double>(steps) / (static_cast<double>(image.width() - 1) * image.height());
-}
-
-// The mean difference per channel between two images of one size.
-double meanDifference(const QImage &a, const QImage &b)
-{
-    qint64 total = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return static_cast<double>(total) / (3.0 * a.width() * a.height());
 }
 
 } // namespace
@@ -366,27 +355,27 @@ void TestPlateRenderer::icon()
 void TestPlateRenderer::largePlate_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("sourcePart");
+    QTest::addColumn<QString>("description");
     QTest::addColumn<int>("imageNumber");
 
-    const QString shell = QStringLiteral("鲍科动物杂色鲍、皱纹盘鲍的贝壳。");
-    const QString root = QStringLiteral("五加科植物人参的干燥根和根茎。");
-    const QString flower = QStringLiteral("忍冬科植物忍冬的干燥花蕾或带初开的花。");
+    const QString shell = QStringLiteral("figure=shell-abalone colour=暗红 second=灰棕 marks=pearly,ridges");
+    const QString root = QStringLiteral("figure=root colour=灰黄 second=黄白 marks=crown,rootlets");
+    const QString bud = QStringLiteral("figure=bud colour=黄白 second=绿 marks=hairs");
     QTest::newRow("tall, the name in the shown band") << QStringLiteral("石决明") << shell << 427;
     QTest::newRow("about the box's size") << QStringLiteral("人参") << root << 2;
     int flat = 2;
-    while (plateSize(plate(flat, QStringLiteral("金银花"))).height() > 90) {
+    while (plateSize(plate(flat, QStringLiteral("金银花"), bud)).height() > 90) {
         ++flat;
     }
-    QTest::newRow("flat, the name beside the figure") << QStringLiteral("金银花") << flower << flat;
+    QTest::newRow("flat, the name beside the figure") << QStringLiteral("金银花") << bud << flat;
 }
 
 void TestPlateRenderer::largePlate()
 {
     QFETCH(QString, name);
-    QFETCH(QString, sourcePart);
+    QFETCH(QString, description);
     QFETCH(int, imageNumber);
-    const HerbPlate record = plate(imageNumber, name, sourcePart);
+    const HerbPlate record = plate(imageNumber, name, description);
     const QImage small = renderPlate(record);
     const QImage large = renderPlate(record, 2);
     QCOMPARE(large.size(), plateSize(record) * 2);
