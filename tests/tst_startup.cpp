@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "WindowFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -195,21 +196,28 @@ void TestStartup::missingLargePlatesAreRestored_data()
 void TestStartup::missingLargePlatesAreRestored()
 {
     QFETCH(QStringList, present);
+    WindowFixture reference;
+    reference.start();
+    const QString pictures = reference.programFolder + QStringLiteral("Images/");
+
     WindowFixture fixture;
     const QString images = fixture.programFolder + QStringLiteral("Images/");
     QVERIFY(QDir().mkpath(images));
+    // A whole picture keeps its old time unless it is written again.
+    const QDateTime old = QDateTime::currentDateTime().addDays(-30);
     for (const QString &file : present) {
-        QVERIFY(testsupport::writeFile(images + file, "kept"));
+        QVERIFY(QFile::copy(pictures + file, images + file));
+        QFile copied(images + file);
+        QVERIFY(copied.open(QIODevice::ReadWrite) && copied.setFileTime(old, QFileDevice::FileModificationTime));
     }
 
     fixture.start();
     QVERIFY(fixture.messages.isEmpty());
     QCOMPARE(filesIn(images), pictureNames(fixture.grid()->model()->rowCount()));
     for (const QString &file : pictureNames(fixture.grid()->model()->rowCount())) {
+        QCOMPARE(testsupport::readFile(images + file), testsupport::readFile(pictures + file));
         if (present.contains(file)) {
-            QCOMPARE(testsupport::readFile(images + file), QByteArray("kept"));
-        } else {
-            QVERIFY2(!QImage(images + file).isNull(), qPrintable(file));
+            QCOMPARE(QFileInfo(images + file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
         }
     }
 }

@@ -125,6 +125,12 @@ void TestStartupFaults::startupMessageNamesTheFault()
     QCOMPARE(ProgramRun::filesIn(run.runtime), lock ? QStringList{QStringLiteral("_yj.dll.lock")} : QStringList());
 }
 
+// Where this user's pictures go: beside the program only for its owner who is not root.
+static QString pictureParent(const ProgramRun &run)
+{
+    return ::geteuid() == 0 ? run.home + QStringLiteral("/.local/share/Qorvanel") : run.programFolder;
+}
+
 void TestStartupFaults::foldersLockedByOthersDoNotStopTheStart()
 {
     const ProgramRun run(QStringLiteral(QORVANEL_EXECUTABLE));
@@ -138,10 +144,9 @@ void TestStartupFaults::foldersLockedByOthersDoNotStopTheStart()
     QProcess started;
     started.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QVERIFY(run.start(started));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(run.programFolder + QStringLiteral("/Images")).isDir(), 60000);
-    QCOMPARE(ProgramRun::filesIn(run.programFolder),
-             (QStringList{QStringLiteral("Images"), QStringLiteral("qorvanel")}));
-    QVERIFY(QFile::exists(run.programFolder + QStringLiteral("/Images/pic575.jpg")));
+    const QString images = pictureParent(run) + QStringLiteral("/Images");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(images).isDir(), 60000);
+    QVERIFY(QFile::exists(images + QStringLiteral("/pic575.jpg")));
     endWithSignal(started);
     QCOMPARE(ProgramRun::filesIn(run.runtime), QStringList());
 }
@@ -149,8 +154,10 @@ void TestStartupFaults::foldersLockedByOthersDoNotStopTheStart()
 void TestStartupFaults::signalWhileWaitingForALock()
 {
     const ProgramRun run(QStringLiteral(QORVANEL_EXECUTABLE));
-    const Held program(run.programFolder);
-    QVERIFY(::flock(program.fd, LOCK_SH) == 0);
+    const QString parent = pictureParent(run);
+    QVERIFY(QDir().mkpath(parent));
+    const Held held(parent);
+    QVERIFY(::flock(held.fd, LOCK_SH) == 0);
 
     QProcess started;
     started.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -160,11 +167,12 @@ void TestStartupFaults::signalWhileWaitingForALock()
     endWithSignal(started);
 
     QCOMPARE(ProgramRun::filesIn(run.runtime), QStringList());
-    const QStringList left = ProgramRun::filesIn(run.programFolder);
-    QVERIFY2(left == QStringList{QStringLiteral("qorvanel")} ||
-                 left == (QStringList{QStringLiteral("Images"), QStringLiteral("qorvanel")}),
-             qPrintable(left.join(u' ')));
-    QVERIFY(!QFileInfo::exists(run.home + QStringLiteral("/.local/share/Qorvanel")));
+    QStringList left = ProgramRun::filesIn(parent);
+    left.removeAll(QStringLiteral("qorvanel"));
+    QVERIFY2(left.isEmpty() || left == QStringList{QStringLiteral("Images")}, qPrintable(left.join(u' ')));
+    if (parent == run.programFolder) {
+        QVERIFY(!QFileInfo::exists(run.home + QStringLiteral("/.local/share/Qorvanel")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStartupFaults)
