@@ -32,7 +32,7 @@ void sendToRoot(xcb_connection_t *connection, xcb_window_t root, uint32_t mask, 
 }
 
 // The startup-notification message that ends the launcher's busy feedback for this launch: the text
-// in 20-byte pieces, its closing zero included, the id quoted as the specification reads values.
+// in 20-byte pieces, its closing zero included, the id quoted so that a space or quote in it survives.
 void endLaunch(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, const QString &startupId)
 {
     QByteArray text = "remove: ID=\"";
