@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <memory>
 #include <unistd.h>
 
 using namespace qorvanel;
@@ -83,6 +84,12 @@ private slots:
     void unwritableTemporaryFolder();
     void secondCopyLeavesFirstUndisturbed();
     void lockOfDeadCopyIsTakenOver();
+
+private:
+    // The packaged pictures as a first start unpacks them, made once for every test that needs them.
+    QString referencePictures();
+
+    std::unique_ptr<WindowFixture> m_reference;
 };
 
 void TestStartup::normalStartAndClose()
@@ -153,11 +160,18 @@ void TestStartup::journalOfADeadRunIsDiscarded()
     QCOMPARE(filesIn(fixture.tempFolder), QStringList());
 }
 
+QString TestStartup::referencePictures()
+{
+    if (!m_reference) {
+        m_reference = std::make_unique<WindowFixture>();
+        m_reference->start();
+    }
+    return m_reference->programFolder + QStringLiteral("Images/");
+}
+
 void TestStartup::damagedPicturesAreRestored()
 {
-    WindowFixture reference;
-    reference.start();
-    const QString pictures = reference.programFolder + QStringLiteral("Images/");
+    const QString pictures = referencePictures();
 
     WindowFixture fixture;
     const QString images = fixture.programFolder + QStringLiteral("Images/");
@@ -196,9 +210,7 @@ void TestStartup::missingLargePlatesAreRestored_data()
 void TestStartup::missingLargePlatesAreRestored()
 {
     QFETCH(QStringList, present);
-    WindowFixture reference;
-    reference.start();
-    const QString pictures = reference.programFolder + QStringLiteral("Images/");
+    const QString pictures = referencePictures();
 
     WindowFixture fixture;
     const QString images = fixture.programFolder + QStringLiteral("Images/");
