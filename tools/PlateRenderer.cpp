@@ -95,7 +95,8 @@ void drawFigure(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         return;
     case Figure::WingedInsect:
     case Figure::WinglessInsect:
-        drawInsect(p, r, c, line, look.description.figure == Figure::WingedInsect, v);
+        drawInsect(p, r, c, look.has(Mark::Bands) ? std::optional<QColor>(look.second) : std::nullopt, line,
+                   look.description.figure == Figure::WingedInsect, v);
         return;
     case Figure::Larva:
     case Figure::Pupa:

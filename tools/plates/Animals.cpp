@@ -194,7 +194,8 @@ void drawSnake(QPainter &p, const QRectF &r, const QColor &colour, double line, 
     p.restore();
 }
 
-void drawInsect(QPainter &p, const QRectF &r, const QColor &colour, double line, bool winged, Variation &v)
+void drawInsect(QPainter &p, const QRectF &r, const QColor &colour, const std::optional<QColor> &bands, double line,
+                bool winged, Variation &v)
 {
     const double size = std::min(r.width() * 0.9, r.height() * 0.85);
     const QPointF c = r.center();
@@ -212,7 +213,7 @@ void drawInsect(QPainter &p, const QRectF &r, const QColor &colour, double line,
             p.setBrush(Qt::NoBrush);
             p.drawPath(leg);
         }
-        if (!winged) {
+        if (!winged || bands) {
             continue;
         }
         QPainterPath wing(QPointF(s * l * 0.05, -l * 0.28));
@@ -242,6 +243,30 @@ void drawInsect(QPainter &p, const QRectF &r, const QColor &colour, double line,
         const double y = l * 0.02 + l * 0.11 * i;
         const double w = l * 0.18 * (1.0 - std::pow(i / 6.0, 2));
         p.drawLine(QPointF(-w, y), QPointF(w, y));
+    }
+    if (winged && bands) {
+        // A blister beetle's hard wing cases, crossed by the bands that name it.
+        QPainterPath cases;
+        for (const double s : {-1.0, 1.0}) {
+            QPainterPath half(QPointF(0, -l * 0.02));
+            half.lineTo(QPointF(s * l * 0.2, -l * 0.02));
+            half.cubicTo(QPointF(s * l * 0.27, l * 0.25), QPointF(s * l * 0.2, l * 0.6), QPointF(0, l * 0.7));
+            half.closeSubpath();
+            cases.addPath(half);
+        }
+        p.setBrush(colour);
+        p.setPen(inkPen(line));
+        p.drawPath(cases);
+        p.save();
+        p.setClipPath(cases);
+        p.setPen(Qt::NoPen);
+        p.setBrush(*bands);
+        for (const double y : {0.1, 0.3, 0.5}) {
+            p.drawRect(QRectF(-l * 0.3, l * y, l * 0.6, l * 0.08));
+        }
+        p.restore();
+        p.setPen(roundPen(withAlpha(Ink, 200), line * 0.7));
+        p.drawLine(QPointF(0, -l * 0.02), QPointF(0, l * 0.7));
     }
     p.setPen(inkPen(line));
     p.drawEllipse(QPointF(0, -l * 0.14), l * 0.2, l * 0.17);

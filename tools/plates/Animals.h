@@ -3,6 +3,8 @@
 
 #include "PlateCanvas.h"
 
+#include <optional>
+
 namespace qorvanel::tools::plates {
 
 // Velvet antler as sold: a sawn base, a thick beam and blunt, rounded tines, all in fine hair.
@@ -14,7 +16,9 @@ void drawCarapace(QPainter &p, const QRectF &r, const QColor &colour, double lin
 void drawSnake(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
 
 // An insect seen from above: head, thorax, banded abdomen, six legs, and wings when it has them.
-void drawInsect(QPainter &p, const QRectF &r, const QColor &colour, double line, bool winged, Variation &v);
+// bands: the colour of the cross bands on a beetle's wing cases, when it has them.
+void drawInsect(QPainter &p, const QRectF &r, const QColor &colour, const std::optional<QColor> &bands, double line,
+                bool winged, Variation &v);
 
 // Claws forward, eight legs, the segmented tail curled up to the sting.
 void drawScorpion(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);

@@ -7,6 +7,7 @@
 #include "ProcessedDrugs.h"
 
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -664,21 +665,31 @@ void husk(QPainter &p, double size, const Look &look, double line, Variation &v)
 
 void peel(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
-    // A broad, irregular piece of rind, bowed so that one torn edge curls over and shows the inside.
+    // A thin, torn piece of rind bowed into a shallow trough. Most pieces lie inside up, the pale inner
+    // face within a rim of the coloured outside, so that they read as rind and not as nuts.
     const double l = size / 2;
-    const QPainterPath piece = blob(QPointF(0, 0), l, l * v.between(0.62, 0.8), 0.55, v);
+    const QPainterPath piece = blob(QPointF(0, 0), l, l * v.between(0.45, 0.6), 0.9, v);
     body(p, piece, look, line, v);
-    const QRectF b = piece.boundingRect();
-    QPainterPath curl(QPointF(b.left() + b.width() * 0.12, b.bottom() - b.height() * 0.22));
-    curl.cubicTo(QPointF(b.left() + b.width() * 0.35, b.bottom() + b.height() * 0.02),
-                 QPointF(b.right() - b.width() * 0.3, b.bottom() + b.height() * 0.02),
-                 QPointF(b.right() - b.width() * 0.1, b.bottom() - b.height() * 0.25));
-    curl.cubicTo(QPointF(b.right() - b.width() * 0.35, b.bottom() - b.height() * 0.12),
-                 QPointF(b.left() + b.width() * 0.4, b.bottom() - b.height() * 0.1),
-                 QPointF(b.left() + b.width() * 0.12, b.bottom() - b.height() * 0.22));
-    p.setPen(inkPen(line * 0.7));
+    if (v.chance(0.3)) {
+        return;
+    }
+    QTransform inset;
+    inset.translate(0, -l * 0.06);
+    inset.scale(0.82, 0.66);
+    const QPainterPath inside = inset.map(piece);
+    p.setPen(inkPen(line * 0.5, 170));
     p.setBrush(look.second);
-    p.drawPath(curl);
+    p.drawPath(inside);
+    // The fibres that cling to the inner face.
+    const QRectF b = inside.boundingRect();
+    p.save();
+    p.setClipPath(inside);
+    p.setPen(roundPen(withAlpha(look.second.darker(125), 150), line * 0.4));
+    for (int i = 0; i < 3; ++i) {
+        const double y = b.top() + b.height() * v.between(0.25, 0.75);
+        p.drawLine(QPointF(b.left(), y), QPointF(b.right(), y + v.between(-2, 2)));
+    }
+    p.restore();
 }
 
 void fibreNetwork(QPainter &p, double size, const Look &look, double line, Variation &v)
@@ -710,20 +721,21 @@ void fibreNetwork(QPainter &p, double size, const Look &look, double line, Varia
 
 void lantern(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
+    // The papery calyx hangs from its stalk: broad shoulders, ribs running down to a pointed tip.
     const double l = size / 2;
-    QPainterPath bladder(QPointF(-l, 0));
-    bladder.cubicTo(-l * 0.4, -l * 0.95, l * 0.6, -l * 0.6, l, 0);
-    bladder.cubicTo(l * 0.6, l * 0.6, -l * 0.4, l * 0.95, -l, 0);
+    QPainterPath bladder(QPointF(0, -l * 0.8));
+    bladder.cubicTo(l * 0.95, -l * 0.95, l * 0.8, l * 0.45, 0, l);
+    bladder.cubicTo(-l * 0.8, l * 0.45, -l * 0.95, -l * 0.95, 0, -l * 0.8);
     body(p, bladder, look, line, v);
     p.setPen(roundPen(withAlpha(look.colour.darker(150), 200), line * 0.6));
     p.setBrush(Qt::NoBrush);
-    for (const double k : {-0.6, -0.3, 0.0, 0.3, 0.6}) {
-        QPainterPath rib(QPointF(-l, 0));
-        rib.quadTo(-l * 0.1, k * l * 1.3, l, 0);
+    for (const double k : {-0.5, -0.25, 0.0, 0.25, 0.5}) {
+        QPainterPath rib(QPointF(0, -l * 0.8));
+        rib.quadTo(k * l * 1.5, 0, 0, l);
         p.drawPath(rib);
     }
     p.setPen(roundPen(look.colour.darker(170), line * 1.1));
-    p.drawLine(QPointF(-l, 0), QPointF(-l * 1.25, -l * 0.1));
+    p.drawLine(QPointF(0, -l * 0.8), QPointF(l * 0.08, -l * 1.05));
 }
 
 void calyx(QPainter &p, double size, const Look &look, double line, Variation &v)
@@ -747,28 +759,41 @@ void calyx(QPainter &p, double size, const Look &look, double line, Variation &v
 
 void burr(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
+    // Spines all over, each bent into a hook at its tip when the marks say hooks: the hooks are what
+    // tell a burr, so they are drawn large enough to see at the plate's size.
     const double l = size / 2;
     const QPainterPath fruit = ellipsePath(l * 0.8, l * 0.45);
-    p.setBrush(Qt::NoBrush);
-    const int spines = 34;
-    for (int i = 0; i < spines; ++i) {
-        const double t = (i + 0.5) / spines;
-        const QPointF at = fruit.pointAtPercent(t);
-        const QPointF out = at / std::max(0.1, std::hypot(at.x(), at.y()));
-        const QPointF tip = at + out * l * 0.25;
-        QPainterPath spine(at);
-        spine.lineTo(tip);
-        if (look.has(Mark::Hooks)) {
-            spine.quadTo(tip + out * l * 0.05 + QPointF(-out.y(), out.x()) * l * 0.06,
-                         tip + QPointF(-out.y(), out.x()) * l * 0.08);
+    const bool hooked = look.has(Mark::Hooks);
+    const QPen pen = roundPen(look.colour.darker(150), line * 0.9);
+    const auto spine = [&](const QPointF &at, const QPointF &out, double length) {
+        const QPointF side(-out.y(), out.x());
+        const QPointF tip = at + out * length;
+        QPainterPath path(at);
+        path.lineTo(tip);
+        if (hooked) {
+            path.quadTo(tip + out * length * 0.3 + side * length * 0.25, tip + side * length * 0.4);
         }
-        p.setPen(roundPen(look.colour.darker(140), line * 0.8));
-        p.drawPath(spine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    };
+    const int around = 24;
+    for (int i = 0; i < around; ++i) {
+        const QPointF at = fruit.pointAtPercent((i + 0.5) / around);
+        spine(at, at / std::max(0.1, std::hypot(at.x(), at.y())), l * 0.25);
     }
     Look rest = look;
     rest.description.marks &=
         ~((std::uint64_t(1) << static_cast<int>(Mark::Hooks)) | (std::uint64_t(1) << static_cast<int>(Mark::Spines)));
     body(p, fruit, rest, line, v);
+    // The spines that stand towards the eye, short in view.
+    for (int i = 0; i < 14; ++i) {
+        const QPointF at(v.between(-l * 0.6, l * 0.6), v.between(-l * 0.3, l * 0.3));
+        if (fruit.contains(at)) {
+            const double turn = v.between(0, 6.283);
+            spine(at, QPointF(std::cos(turn), std::sin(turn)), l * 0.09);
+        }
+    }
 }
 
 void pod(QPainter &p, double size, const Look &look, double line, Variation &v)
@@ -1009,7 +1034,7 @@ PieceKind pieceKind(Figure figure)
     case Figure::FibreNetwork:
         return {fibreNetwork, 2, false};
     case Figure::Lantern:
-        return {lantern, 3, false};
+        return {lantern, 3, true};
     case Figure::Calyx:
         return {calyx, 5, false};
     case Figure::Burr:
@@ -1165,8 +1190,9 @@ void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, co
         }
     }
     if (look.has(Mark::OilDots)) {
-        dots(p, ellipsePath(rx * 0.85, ry * 0.85, centre), withAlpha(rind.darker(140), 200), std::max(0.5, rx * 0.04),
-             static_cast<int>(rx * ry / 3), v);
+        // Oil cells are scattered specks on the face, not a dark crust over it.
+        dots(p, ellipsePath(rx * 0.85, ry * 0.85, centre), withAlpha(mix(rind, flesh, 0.4).darker(125), 200),
+             std::max(0.5, rx * 0.035), static_cast<int>(rx * ry / 12), v);
     }
     if (look.has(Mark::Pith) || look.has(Mark::Hollow)) {
         p.setPen(inkPen(line * 0.5, 150));
@@ -1191,9 +1217,17 @@ void drawCutFaceDetail(QPainter &p, const QRectF &r, const Look &look, Variation
 void drawPieces(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     switch (look.description.figure) {
-    case Figure::Root:
-        drawRootFigure(p, r, look.tones(), look.has(Mark::Crown), v);
+    case Figure::Root: {
+        // Several roots stand side by side, overlapping a little, each in its own narrow column.
+        const int count = std::max(1, look.description.count);
+        const double column = r.width() / (count * 0.7 + 0.3);
+        const double stagger = count > 1 ? r.height() * 0.08 : 0.0;
+        for (int i = 0; i < count; ++i) {
+            const QRectF one(r.left() + i * column * 0.7, r.top() + stagger * (i % 2), column, r.height() - stagger);
+            drawRootFigure(p, one, look.tones(), look.has(Mark::Crown), look.scale(), v);
+        }
         return;
+    }
     case Figure::Rhizome:
         drawRhizomeFigure(p, r, look.tones(), v);
         return;
@@ -1208,6 +1242,12 @@ void drawPieces(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         drawPowder(p, r, look.colour, lineFor(r), v);
         return;
     case Figure::MineralLump:
+        if (!look.has(Mark::Glossy) && !look.has(Mark::Translucent)) {
+            // Earthy lumps (clays, baked earth) are soft and matte: rounded, with no facets to catch the light.
+            scatter(p, r, look.description.count > 0 ? look.description.count : 3, look, lumpOf, v, false);
+            return;
+        }
+        [[fallthrough]];
     case Figure::Charcoal:
     case Figure::Crystal:
         drawMineralFigure(p, r, look.colour, look.description.figure != Figure::Crystal, v);

@@ -7,7 +7,8 @@
 namespace qorvanel::tools::plates {
 
 // A dried root, its stem base (芦头) on top when `crown`.
-void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, Variation &v);
+// thickness scales the root's girth against the panel: above 1 for stout roots, below for slender ones.
+void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, double thickness, Variation &v);
 void drawRhizomeFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 void drawBarkFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
 // Thin feeder roots off a body, tending downwards.

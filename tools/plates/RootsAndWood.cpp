@@ -39,7 +39,7 @@ void drawRootlets(QPainter &p, const QPainterPath &spine, const std::function<do
     }
 }
 
-void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, Variation &v)
+void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, double thickness, Variation &v)
 {
     const double line = lineFor(r);
     const double crownY = r.top() + r.height() * (crown ? 0.12 : 0.04);
@@ -59,7 +59,7 @@ void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown
     }
 
     const double length = r.bottom() - r.height() * 0.03 - crownY;
-    const double w0 = std::min(r.width() * 0.22, length * 0.3);
+    const double w0 = std::min(r.width() * 0.22 * thickness, length * 0.3);
     const double sway = r.width() * v.between(-0.14, 0.14);
     QPainterPath spine(QPointF(cx, crownY));
     spine.cubicTo(cx + sway, crownY + length * 0.35, cx - sway * 0.6, crownY + length * 0.7, cx + sway * 0.4,
