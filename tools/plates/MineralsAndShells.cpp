@@ -64,7 +64,7 @@ void drawCrystal(QPainter &p, const QPointF &base, double heading, double length
     p.setPen(inkPen(line * 0.9));
     QPolygonF outline;
     outline << QPointF(0, -w) << QPointF(shoulder, -w) << QPointF(length, 0) << QPointF(shoulder, w) << QPointF(0, w);
-    p.drawPolyline(outline);
+    p.drawPolygon(outline);
     p.restore();
 }
 
@@ -88,53 +88,20 @@ void drawMineralFigure(QPainter &p, const QRectF &r, const QColor &colour, bool 
         }
         return;
     }
-    const QPointF root(r.center().x(), r.bottom() - r.height() * 0.18);
-    const QColor matrix(146, 132, 112);
-    const int crystals = 4 + v.below(5);
-    std::vector<std::tuple<double, double, double, double>> prisms;
-    const double reach = std::min(r.height() * 0.72, r.width() * 0.95);
+    // Loose crystals lying in a heap, broken across at one end, as the drug is sold: not the rock they
+    // grew on, which the drug does not contain.
+    const int crystals = 4 + v.below(4);
+    std::vector<std::tuple<QPointF, double, double>> prisms;
     for (int i = 0; i < crystals; ++i) {
-        const double heading = -90 + (i - (crystals - 1) / 2.0) * (100.0 / crystals) + v.between(-8, 8);
-        const double length = reach * v.between(0.5, 1.0) * (1.0 - std::abs(heading + 90) / 160.0);
-        const double offset = (i - (crystals - 1) / 2.0) * size * 0.07;
-        prisms.emplace_back(heading, length, std::max(3.0, length * v.between(0.18, 0.26)), offset);
+        const QPointF at =
+            r.center() + QPointF(v.between(-0.28, 0.28) * r.width(), v.between(-0.28, 0.28) * r.height());
+        prisms.emplace_back(at, v.between(0, 360), size * v.between(0.32, 0.5));
     }
     std::sort(prisms.begin(), prisms.end(),
-              [](const auto &a, const auto &b) { return std::get<1>(a) > std::get<1>(b); });
-    for (const auto &[heading, length, width, offset] : prisms) {
-        drawCrystal(p, root + QPointF(offset, 0), heading, length, width, colour, line);
-    }
-    // The matrix in front hides the crystal bases.
-    QPainterPath rock;
-    const int corners = 12;
-    const double rx = std::min(r.width() * 0.42, size * 0.55);
-    const double ry = r.height() * 0.13;
-    for (int i = 0; i < corners; ++i) {
-        const QPointF at = root + QPointF(0, ry * 0.5) +
-                           QPointF(polar(rx * v.between(0.8, 1.0), 360.0 * i / corners).x(),
-                                   polar(ry * v.between(0.7, 1.0), 360.0 * i / corners).y());
-        if (i == 0) {
-            rock.moveTo(at);
-        } else {
-            rock.lineTo(at);
-        }
-    }
-    rock.closeSubpath();
-    dropShadow(p, root + QPointF(rx * 0.1, ry * 1.1), rx * 1.1, ry * 0.8);
-    QLinearGradient g(0, root.y() - ry, 0, root.y() + ry * 1.5);
-    g.setColorAt(0.0, matrix.lighter(115));
-    g.setColorAt(1.0, matrix.darker(140));
-    p.setBrush(g);
-    p.setPen(inkPen(line));
-    p.drawPath(rock);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(Ink, 90));
-    const QRectF box = rock.boundingRect();
-    for (int i = 0; i < static_cast<int>(box.width() * box.height() / 14); ++i) {
-        const QPointF at(v.between(box.left(), box.right()), v.between(box.top(), box.bottom()));
-        if (rock.contains(at)) {
-            p.drawEllipse(at, 0.45, 0.45);
-        }
+              [](const auto &a, const auto &b) { return std::get<0>(a).y() < std::get<0>(b).y(); });
+    for (const auto &[at, heading, length] : prisms) {
+        dropShadow(p, at + QPointF(length * 0.08, length * 0.25), length * 0.45, length * 0.14);
+        drawCrystal(p, at - polar(length / 2, heading), heading, length, length * v.between(0.3, 0.4), colour, line);
     }
 }
 
