@@ -212,8 +212,8 @@ void drawRadialFlower(QPainter &p, const QPointF &centre, double radius, const Q
     drawDisc(p, centre, radius * 0.22, QColor(214, 176, 78), line, v);
 }
 
-void drawCompositeFlower(QPainter &p, const QPointF &centre, double radius, const QColor &colour, double line,
-                         Variation &v)
+void drawCompositeFlower(QPainter &p, const QPointF &centre, double radius, const QColor &colour, const QColor &disc,
+                         double line, Variation &v)
 {
     const int rays = 14 + v.below(10);
     const double turn = v.between(0, 360);
@@ -233,7 +233,7 @@ void drawCompositeFlower(QPainter &p, const QPointF &centre, double radius, cons
             p.restore();
         }
     }
-    drawDisc(p, centre, radius * 0.32, QColor(200, 150, 60), line, v);
+    drawDisc(p, centre, radius * 0.32, disc, line, v);
 }
 
 void drawSpike(QPainter &p, const QPointF &top, double length, double width, const QColor &colour, double line,

@@ -26,8 +26,8 @@ void drawStem(QPainter &p, const QPainterPath &path, double width, const QColor 
 void drawDisc(QPainter &p, const QPointF &centre, double radius, const QColor &colour, double line, Variation &v);
 void drawRadialFlower(QPainter &p, const QPointF &centre, double radius, const QColor &colour, double line,
                       Variation &v);
-void drawCompositeFlower(QPainter &p, const QPointF &centre, double radius, const QColor &colour, double line,
-                         Variation &v);
+void drawCompositeFlower(QPainter &p, const QPointF &centre, double radius, const QColor &colour, const QColor &disc,
+                         double line, Variation &v);
 
 // A spike of small florets, the tip at `top`, the base `length` below it.
 void drawSpike(QPainter &p, const QPointF &top, double length, double width, const QColor &colour, double line,

@@ -440,7 +440,9 @@ void openFlower(QPainter &p, double size, const Look &look, double line, Variati
 
 void flowerHead(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
-    drawCompositeFlower(p, QPointF(0, 0), size / 2, look.colour, line, v);
+    // The second colour of a head is its centre: the disc florets, or the tip of a button-like head.
+    drawCompositeFlower(p, QPointF(0, 0), size / 2, look.colour, look.hasSecond ? look.second : QColor(200, 150, 60),
+                        line, v);
 }
 
 void floret(QPainter &p, double size, const Look &look, double line, Variation &v)
