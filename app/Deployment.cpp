@@ -81,6 +81,9 @@ LibArchive loadLibArchive()
         const char *reason = ::dlerror();
         qWarning("libarchive.so.13, needed to unpack the pictures, cannot be loaded: %s",
                  reason != nullptr ? reason : "");
+        if (library != nullptr) {
+            ::dlclose(library);
+        }
         return {};
     }
     return functions;
@@ -93,7 +96,7 @@ const LibArchive *libArchive()
     return functions.read_new != nullptr ? &functions : nullptr;
 }
 
-// An archive opened for reading from memory; null when it cannot be.
+// An archive opened for reading from memory; not open when it or libarchive cannot be.
 class Reader
 {
 public:
@@ -476,12 +479,15 @@ QByteArray fileSizesText(const FileSizes &sizes)
 FileSizes fileSizesFromText(QByteArrayView text)
 {
     FileSizes sizes;
-    for (const QByteArray &line : text.toByteArray().split('\n')) {
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf('\n');
+        const QByteArrayView line = end < 0 ? text : text.first(end);
+        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
         const qsizetype tab = line.lastIndexOf('\t');
         bool number = false;
-        const qint64 size = tab > 0 ? line.mid(tab + 1).toLongLong(&number) : 0;
+        const qint64 size = tab > 0 ? line.sliced(tab + 1).toLongLong(&number) : 0;
         if (number) {
-            sizes.insert(QString::fromUtf8(line.left(tab)), size);
+            sizes.insert(QString::fromUtf8(line.first(tab)), size);
         }
     }
     return sizes;
