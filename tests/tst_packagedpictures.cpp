@@ -2,6 +2,7 @@
 // folder is accepted without libarchive, a damaged picture is restored with it, and the sizes are
 // those the archive holds. Linked without libarchive, so that whether it was loaded shows.
 #include "Deployment.h"
+#include "PackagedPictures.h"
 #include "res.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <dlfcn.h>
 
 using namespace qorvanel;
+using testsupport::packagedPictures;
 
 namespace {
 
@@ -24,16 +26,6 @@ bool libArchiveLoaded()
         ::dlclose(library);
     }
     return library != nullptr;
-}
-
-// Every picture of the packaged catalogue: each plate and the same plate drawn at twice the size.
-QStringList packagedPictures()
-{
-    QStringList names;
-    for (int n = 2; n <= 575; ++n) {
-        names << QStringLiteral("pic%1.jpg").arg(n) << QStringLiteral("pic%1@2x.jpg").arg(n);
-    }
-    return names;
 }
 
 } // namespace
