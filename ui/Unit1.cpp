@@ -106,6 +106,10 @@ public:
         setFixedWidth(14);
     }
 
+    // The width is fixed, so the grid needs no hint from the rows' numbers: QHeaderView's own
+    // measures two hundred of them through the style sheet at every new result set.
+    [[nodiscard]] QSize sizeHint() const override { return {maximumWidth(), defaultSectionSize()}; }
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
