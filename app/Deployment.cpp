@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QHash>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QSet>
@@ -19,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -29,7 +29,106 @@ namespace qorvanel::app {
 
 namespace {
 
-using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
+// libarchive, loaded when an archive is first read: a start that finds every picture in place
+// never reads one, and spares loading it and the libraries it needs.
+struct LibArchive
+{
+    decltype(&::archive_read_new) read_new = nullptr;
+    decltype(&::archive_read_free) read_free = nullptr;
+    decltype(&::archive_read_support_format_7zip) read_support_format_7zip = nullptr;
+    decltype(&::archive_read_open_memory) read_open_memory = nullptr;
+    decltype(&::archive_read_next_header) read_next_header = nullptr;
+    decltype(&::archive_read_data_block) read_data_block = nullptr;
+    decltype(&::archive_read_data_skip) read_data_skip = nullptr;
+    decltype(&::archive_filter_bytes) filter_bytes = nullptr;
+    decltype(&::archive_entry_pathname) entry_pathname = nullptr;
+    decltype(&::archive_entry_pathname_utf8) entry_pathname_utf8 = nullptr;
+    decltype(&::archive_entry_filetype) entry_filetype = nullptr;
+    decltype(&::archive_entry_hardlink) entry_hardlink = nullptr;
+    decltype(&::archive_entry_symlink) entry_symlink = nullptr;
+    decltype(&::archive_entry_size) entry_size = nullptr;
+    decltype(&::archive_entry_size_is_set) entry_size_is_set = nullptr;
+};
+
+template <typename Function> bool resolve(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+LibArchive loadLibArchive()
+{
+    // The soname the build was made against: another major version may differ in its interface.
+    void *library = ::dlopen("libarchive.so.13", RTLD_NOW | RTLD_LOCAL);
+    LibArchive functions;
+    if (library == nullptr ||
+        !(resolve(library, "archive_read_new", functions.read_new) &&
+          resolve(library, "archive_read_free", functions.read_free) &&
+          resolve(library, "archive_read_support_format_7zip", functions.read_support_format_7zip) &&
+          resolve(library, "archive_read_open_memory", functions.read_open_memory) &&
+          resolve(library, "archive_read_next_header", functions.read_next_header) &&
+          resolve(library, "archive_read_data_block", functions.read_data_block) &&
+          resolve(library, "archive_read_data_skip", functions.read_data_skip) &&
+          resolve(library, "archive_filter_bytes", functions.filter_bytes) &&
+          resolve(library, "archive_entry_pathname", functions.entry_pathname) &&
+          resolve(library, "archive_entry_pathname_utf8", functions.entry_pathname_utf8) &&
+          resolve(library, "archive_entry_filetype", functions.entry_filetype) &&
+          resolve(library, "archive_entry_hardlink", functions.entry_hardlink) &&
+          resolve(library, "archive_entry_symlink", functions.entry_symlink) &&
+          resolve(library, "archive_entry_size", functions.entry_size) &&
+          resolve(library, "archive_entry_size_is_set", functions.entry_size_is_set))) {
+        // The start-up message names the folders the pictures could not go to; this tells why.
+        const char *reason = ::dlerror();
+        qWarning("libarchive.so.13, needed to unpack the pictures, cannot be loaded: %s",
+                 reason != nullptr ? reason : "");
+        if (library != nullptr) {
+            ::dlclose(library);
+        }
+        return {};
+    }
+    return functions;
+}
+
+// The loaded library, or null when it cannot be loaded (tried once).
+const LibArchive *libArchive()
+{
+    static const LibArchive functions = loadLibArchive();
+    return functions.read_new != nullptr ? &functions : nullptr;
+}
+
+// An archive opened for reading from memory; not open when it or libarchive cannot be.
+class Reader
+{
+public:
+    explicit Reader(QByteArrayView bytes)
+        : m_library(libArchive())
+    {
+        if (m_library == nullptr || (m_archive = m_library->read_new()) == nullptr) {
+            return;
+        }
+        if (m_library->read_support_format_7zip(m_archive) != ARCHIVE_OK ||
+            m_library->read_open_memory(m_archive, bytes.data(), static_cast<size_t>(bytes.size())) != ARCHIVE_OK) {
+            m_library->read_free(m_archive);
+            m_archive = nullptr;
+        }
+    }
+    ~Reader()
+    {
+        if (m_archive != nullptr) {
+            m_library->read_free(m_archive);
+        }
+    }
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    [[nodiscard]] bool isOpen() const { return m_archive != nullptr; }
+    [[nodiscard]] const LibArchive &library() const { return *m_library; }
+    [[nodiscard]] archive *get() const { return m_archive; }
+
+private:
+    const LibArchive *m_library;
+    archive *m_archive = nullptr;
+};
 
 // A plain file name: nothing that could lead out of the folder or hide a path in it.
 bool isPlainFileName(const QString &file)
@@ -38,32 +137,10 @@ bool isPlainFileName(const QString &file)
            !file.contains(u'\\') && !file.contains(QChar(0));
 }
 
-// The size of each file of the folder `name` in the archive, from its header alone.
-using Sizes = QHash<QString, qint64>;
-Sizes entrySizes(QByteArrayView bytes, const QString &name)
-{
-    Sizes sizes;
-    const Reader reader(archive_read_new(), &archive_read_free);
-    if (!reader || archive_read_support_format_7zip(reader.get()) != ARCHIVE_OK ||
-        archive_read_open_memory(reader.get(), bytes.data(), static_cast<size_t>(bytes.size())) != ARCHIVE_OK) {
-        return sizes;
-    }
-    const QString prefix = name + u'/';
-    archive_entry *entry = nullptr;
-    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-        const char *utf8 = archive_entry_pathname_utf8(entry);
-        const QString path = QString::fromUtf8(utf8 != nullptr ? utf8 : "");
-        if (path.startsWith(prefix) && archive_entry_size_is_set(entry) != 0) {
-            sizes.insert(path.mid(prefix.size()), archive_entry_size(entry));
-        }
-    }
-    return sizes;
-}
-
 // Whether a picture is in place: a JPEG of the size the archive holds. One cut short or
 // overwritten is the program's to restore; a link or a folder at its name is the user's, and
 // counts as there.
-bool isInPlace(int folder, const QString &file, const Sizes &sizes)
+bool isInPlace(int folder, const QString &file, const FileSizes &sizes)
 {
     const QByteArray name = QFile::encodeName(file);
     struct stat status
@@ -88,7 +165,7 @@ bool isInPlace(int folder, const QString &file, const Sizes &sizes)
 }
 
 // The files of the list that are not in place in the folder.
-QStringList missingFiles(int folder, const QStringList &files, const Sizes &sizes)
+QStringList missingFiles(int folder, const QStringList &files, const FileSizes &sizes)
 {
     QStringList missing;
     for (const QString &file : files) {
@@ -117,7 +194,7 @@ bool writeAll(int fd, const char *data, size_t size, la_int64_t offset)
 }
 
 // A new file only (O_EXCL, O_NOFOLLOW). Flushed to disk with the rest of the staging folder.
-bool writeEntry(archive *reader, int folder, const QString &file)
+bool writeEntry(const Reader &reader, int folder, const QString &file)
 {
     const Descriptor out(::openat(folder, QFile::encodeName(file).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
@@ -128,7 +205,7 @@ bool writeEntry(archive *reader, int folder, const QString &file)
     size_t size = 0;
     la_int64_t offset = 0;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_data_block(reader, &block, &size, &offset)) == ARCHIVE_OK) {
+    while ((status = reader.library().read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
         if (!writeAll(out.get(), static_cast<const char *>(block), size, offset)) {
             return false;
         }
@@ -181,39 +258,39 @@ private:
 // Writes the archive's files into the staging folder: all of them, or only those of `only`.
 bool unpackInto(QByteArrayView bytes, const QString &name, int staging, const QSet<QString> *only)
 {
-    const Reader reader(archive_read_new(), &archive_read_free);
-    if (!reader || archive_read_support_format_7zip(reader.get()) != ARCHIVE_OK ||
-        archive_read_open_memory(reader.get(), bytes.data(), static_cast<size_t>(bytes.size())) != ARCHIVE_OK) {
+    const Reader reader(bytes);
+    if (!reader.isOpen()) {
         return false;
     }
+    const LibArchive &library = reader.library();
     Progress progress(bytes.size());
     const QString prefix = name + u'/';
     archive_entry *entry = nullptr;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+    while ((status = library.read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
         if (terminationRequested()) {
             return false;
         }
-        const char *utf8 = archive_entry_pathname_utf8(entry);
-        const char *raw = utf8 != nullptr ? utf8 : archive_entry_pathname(entry);
+        const char *utf8 = library.entry_pathname_utf8(entry);
+        const char *raw = utf8 != nullptr ? utf8 : library.entry_pathname(entry);
         const QString path = QString::fromUtf8(raw != nullptr ? raw : "");
-        const mode_t type = archive_entry_filetype(entry);
+        const mode_t type = library.entry_filetype(entry);
         if (type == AE_IFDIR && (path == name || path == prefix)) {
             continue;
         }
         const QString file = path.mid(prefix.size());
-        if (type != AE_IFREG || archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr ||
+        if (type != AE_IFREG || library.entry_hardlink(entry) != nullptr || library.entry_symlink(entry) != nullptr ||
             !path.startsWith(prefix) || !isPlainFileName(file)) {
             return false;
         }
         if (only != nullptr && !only->contains(file)) {
-            if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
+            if (library.read_data_skip(reader.get()) != ARCHIVE_OK) {
                 return false;
             }
-        } else if (!writeEntry(reader.get(), staging, file)) {
+        } else if (!writeEntry(reader, staging, file)) {
             return false;
         }
-        progress.update(archive_filter_bytes(reader.get(), -1));
+        progress.update(library.filter_bytes(reader.get(), -1));
     }
     return status == ARCHIVE_EOF;
 }
@@ -293,7 +370,7 @@ bool renameNoReplace(int fromFolder, const QByteArray &from, int toFolder, const
 }
 
 // Whether the folder at name (followed only for reading, so a user's link is honoured) holds every file.
-bool holdsAll(int target, const QByteArray &name, const QStringList &files, const Sizes &sizes)
+bool holdsAll(int target, const QByteArray &name, const QStringList &files, const FileSizes &sizes)
 {
     const Descriptor folder(::openat(target, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.isValid() && missingFiles(folder.get(), files, sizes).isEmpty();
@@ -317,7 +394,7 @@ bool lockBriefly(int target)
 
 // Unpacks into a new staging folder and moves what it holds into place; correct with or without
 // the folder's lock, since nothing in place is ever replaced but a damaged picture.
-bool deploy(QByteArrayView archive, const QString &name, int target, const QStringList &files, const Sizes &sizes)
+bool deploy(QByteArrayView archive, const QString &name, int target, const QStringList &files, const FileSizes &sizes)
 {
     const QByteArray folderName = QFile::encodeName(name);
     const EntryType existing = entryTypeAt(target, folderName);
@@ -368,8 +445,56 @@ bool deploy(QByteArrayView archive, const QString &name, int target, const QStri
 
 } // namespace
 
-bool deployFolderArchive(QByteArrayView archive, const QString &name, const QString &targetFolder,
-                         const QStringList &files)
+FileSizes archiveFileSizes(QByteArrayView archive, const QString &name)
+{
+    FileSizes sizes;
+    const Reader reader(archive);
+    if (!reader.isOpen()) {
+        return sizes;
+    }
+    const LibArchive &library = reader.library();
+    const QString prefix = name + u'/';
+    archive_entry *entry = nullptr;
+    while (library.read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+        const char *utf8 = library.entry_pathname_utf8(entry);
+        const QString path = QString::fromUtf8(utf8 != nullptr ? utf8 : "");
+        if (path.startsWith(prefix) && library.entry_size_is_set(entry) != 0) {
+            sizes.insert(path.mid(prefix.size()), library.entry_size(entry));
+        }
+    }
+    return sizes;
+}
+
+QByteArray fileSizesText(const FileSizes &sizes)
+{
+    QStringList files = sizes.keys();
+    files.sort(); // the same archive always gives the same text
+    QByteArray text;
+    for (const QString &file : files) {
+        text += file.toUtf8() + '\t' + QByteArray::number(sizes.value(file)) + '\n';
+    }
+    return text;
+}
+
+FileSizes fileSizesFromText(QByteArrayView text)
+{
+    FileSizes sizes;
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf('\n');
+        const QByteArrayView line = end < 0 ? text : text.first(end);
+        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
+        const qsizetype tab = line.lastIndexOf('\t');
+        bool number = false;
+        const qint64 size = tab > 0 ? line.sliced(tab + 1).toLongLong(&number) : 0;
+        if (number) {
+            sizes.insert(QString::fromUtf8(line.first(tab)), size);
+        }
+    }
+    return sizes;
+}
+
+bool deployFolderArchive(QByteArrayView archive, const FileSizes &sizes, const QString &name,
+                         const QString &targetFolder, const QStringList &files)
 {
     for (const QString &file : files) {
         if (!isPlainFileName(file)) {
@@ -381,7 +506,6 @@ bool deployFolderArchive(QByteArrayView archive, const QString &name, const QStr
         return false;
     }
     removeLeftovers(target.get(), name);
-    const Sizes sizes = entrySizes(archive, name);
     // A complete folder is left untouched, without waiting for the lock.
     const QByteArray folderName = QFile::encodeName(name);
     if (entryTypeAt(target.get(), folderName) == EntryType::Folder &&
@@ -393,11 +517,19 @@ bool deployFolderArchive(QByteArrayView archive, const QString &name, const QStr
     return !terminationRequested() && deploy(archive, name, target.get(), files, sizes);
 }
 
+bool deployFolderArchive(QByteArrayView archive, const QString &name, const QString &targetFolder,
+                         const QStringList &files)
+{
+    return deployFolderArchive(archive, archiveFileSizes(archive, name), name, targetFolder, files);
+}
+
 bool DeployFolderArchive(const QString &name, const QString &targetFolder, const QStringList &files)
 {
     QCoreApplication::processEvents();
     try {
-        return deployFolderArchive(resourceBytes(name, QStringLiteral("exe")), name, targetFolder, files);
+        return deployFolderArchive(resourceBytes(name, QStringLiteral("exe")),
+                                   fileSizesFromText(resourceBytes(name, FileSizesType.toString())), name, targetFolder,
+                                   files);
     } catch (...) {
         // Deployment reports nothing itself; the caller learns only whether the pictures are there.
         return false;

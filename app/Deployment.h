@@ -2,11 +2,20 @@
 // from the embedded 7z archive, made complete when pictures are missing from it.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace qorvanel::app {
+
+// The size of each file of an archive's folder, by file name.
+using FileSizes = QHash<QString, qint64>;
+
+// The type of the resource beside each packaged archive that lists its files' sizes (in
+// fileSizesText's form), so that a start finding every picture in place never reads the archive.
+inline constexpr QStringView FileSizesType = u"sizes";
 
 // Makes targetFolder + name hold every file of `files` from the embedded archive of type "exe" and
 // this name. Every failure is absorbed; returns whether the folder holds them all afterwards.
@@ -20,8 +29,19 @@ bool DeployFolderArchive(const QString &name, const QString &targetFolder, const
 // targetFolder is followed if it is a link: a link at name is read through but never written
 // through. Deployments of one folder mostly take turns under a lock on targetFolder, but none waits
 // on it for more than about a second, and none waits or goes on unpacking once the program is asked
-// to end.
+// to end. libarchive is loaded only when something must be unpacked; when it cannot be, nothing is.
+bool deployFolderArchive(QByteArrayView archive, const FileSizes &sizes, const QString &name,
+                         const QString &targetFolder, const QStringList &files);
+// The same, with the sizes read from the archive's header.
 bool deployFolderArchive(QByteArrayView archive, const QString &name, const QString &targetFolder,
                          const QStringList &files);
+
+// The sizes the archive's header gives the files of its folder `name`; empty for an archive that
+// cannot be read.
+FileSizes archiveFileSizes(QByteArrayView archive, const QString &name);
+
+// The sizes as text, one "<file>\t<size>" line each in file order, and back.
+QByteArray fileSizesText(const FileSizes &sizes);
+FileSizes fileSizesFromText(QByteArrayView text);
 
 } // namespace qorvanel::app

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
@@ -348,9 +349,14 @@ int memoryFigures(const QString &which, const QString &programFolder)
     }
     QTemporaryDir runtime;
     QStringList messages;
-    qorvanel::ui::TForm1 window({programFolder.endsWith(u'/') ? programFolder : programFolder + u'/',
-                                 runtime.path() + u'/', runtime.filePath(QStringLiteral("data")) + u'/',
-                                 [&messages](const QString &text) { messages << text; }});
+    // The picture folders the program itself would use, as its warm starts left them: a fresh
+    // folder would make this a first start, unpacking included.
+    qorvanel::ui::Environment environment = qorvanel::ui::Environment::system();
+    environment.programFolder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
+    environment.tempFolder = runtime.path() + u'/';
+    environment.message = [&messages](const QString &text) { messages << text; };
+    qorvanel::ui::TForm1 window(std::move(environment));
+    check(QFileInfo::exists(window.pictureFolder()), "the pictures were not found in place");
     window.show();
     check(QTest::qWaitForWindowExposed(&window), "the window was never shown");
     settle();

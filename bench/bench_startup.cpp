@@ -62,7 +62,34 @@ std::optional<pid_t> windowPid(Display *display, Window window)
     return pid;
 }
 
-// The viewable top-level window (below the window manager's frame) that the process owns.
+// Whether the window says it is a dialog: the first start's progress is not the window sought.
+bool isDialog(Display *display, Window window)
+{
+    const Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", True);
+    const Atom dialogAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", True);
+    if (typeAtom == None || dialogAtom == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    bool dialog = false;
+    if (XGetWindowProperty(display, window, typeAtom, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32) {
+        const auto *types = reinterpret_cast<const unsigned long *>(data);
+        dialog = std::find(types, types + count, dialogAtom) != types + count;
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return dialog;
+}
+
+// The viewable top-level window (below the window manager's frame) that the process owns, not a
+// dialog.
 Window findViewable(Display *display, Window parent, pid_t pid, int depth = 0)
 {
     Window root = 0;
@@ -79,7 +106,7 @@ Window findViewable(Display *display, Window parent, pid_t pid, int depth = 0)
             continue;
         }
         if (windowPid(display, children[i]) == pid) {
-            found = children[i];
+            found = isDialog(display, children[i]) ? 0 : children[i];
         } else if (depth < 2) {
             found = findViewable(display, children[i], pid, depth + 1);
         }

@@ -17,6 +17,8 @@ chmod 700 "$runtime"
 mkdir -p "$work/program" "$work/first"
 cp build/app/qorvanel "$work/program/" && cp build/app/qorvanel "$work/first/"
 export XDG_RUNTIME_DIR="$runtime"
+# Where the pictures go when the program folder is not the user's own (root's runs).
+export XDG_DATA_HOME="$work/data"
 results="$work/results"
 
 # Whole processes under X: start-up and peak memory beside the empty window, then peak memory
@@ -26,13 +28,15 @@ set -e
 openbox >/dev/null 2>&1 & wm=\$!
 sleep 1
 build/bench/bench_startup 9 300 -- qorvanel "$work/program/qorvanel" -- empty build/bench/empty_window >"$work/startup"
-# The first start: a program folder without its pictures, emptied before each run (outside the timing).
-build/bench/bench_startup 5 300 --prepare "rm -rf '$work/first/Images'" -- first "$work/first/qorvanel" >"$work/firststart"
+# The first start: no pictures in either place, emptied before each run (outside the timing); the
+# time is to the main window, after the unpacking and its progress window.
+build/bench/bench_startup 5 300 --prepare "rm -rf '$work/first/Images' '$work/data/Qorvanel/Images'" -- first "$work/first/qorvanel" >"$work/firststart"
 build/bench/bench_figures --memory empty "$work/program" >"$work/memory"
 build/bench/bench_figures --memory window "$work/program" >>"$work/memory"
 kill \$wm
 EOF
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/display.sh"
+# A session bus, as on a desktop: without one, every process that uses D-Bus starts dbus-launch.
+xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$work/display.sh"
 
 awk -F'\t' '
     $1 == "qorvanel" { ms = $2; kb = $3; cpu = $4 } $1 == "empty" { ems = $2; ekb = $3; ecpu = $4 }

@@ -1,6 +1,7 @@
 // Writing the packaged data out: resources by type and name, and deploying the picture archive,
 // hostile archives, planted links, racing copies and incomplete folders included.
 #include "Deployment.h"
+#include "PackagedPictures.h"
 #include "WindowFixture.h"
 #include "res.h"
 
@@ -141,17 +142,6 @@ struct Neighbours
         testsupport::writeFile(others + QStringLiteral("/pic2.jpg"), pic2);
     }
 };
-
-// The pictures the packaged archive holds, as the catalogue names them: each plate and the same
-// plate drawn at twice the size.
-QStringList packagedPictures()
-{
-    QStringList names;
-    for (int n = 2; n <= 575; ++n) {
-        names << QStringLiteral("pic%1.jpg").arg(n) << QStringLiteral("pic%1@2x.jpg").arg(n);
-    }
-    return names;
-}
 
 } // namespace
 
@@ -422,7 +412,7 @@ void TestDeployment::racingDeploymentsBothSucceed()
     QTemporaryDir dir;
     const QString target = dir.path() + u'/';
     const QByteArrayView archive = app::resourceBytes(Images, QStringLiteral("exe"));
-    const QStringList pictures = packagedPictures();
+    const QStringList pictures = testsupport::packagedPictures();
     bool results[2] = {false, false};
     std::unique_ptr<QThread> racers[2];
     for (int i = 0; i < 2; ++i) {

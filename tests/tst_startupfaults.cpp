@@ -61,6 +61,7 @@ private slots:
     void startupMessageNamesTheFault();
     void foldersLockedByOthersDoNotStopTheStart();
     void signalWhileWaitingForALock();
+    void unpackerThatCannotBeLoaded();
 };
 
 void TestStartupFaults::startupMessageNamesTheFault_data()
@@ -173,6 +174,29 @@ void TestStartupFaults::signalWhileWaitingForALock()
     if (parent == run.programFolder) {
         QVERIFY(!QFileInfo::exists(run.home + QStringLiteral("/.local/share/Qorvanel")));
     }
+}
+
+// libarchive is loaded only to unpack: when it cannot be, the start goes on without pictures and
+// says so, and the reason goes to the error output.
+void TestStartupFaults::unpackerThatCannotBeLoaded()
+{
+    const ProgramRun run(QStringLiteral(QORVANEL_EXECUTABLE));
+    const QString libraries = run.path(QStringLiteral("libraries"));
+    QVERIFY(QDir().mkpath(libraries));
+    QFile impostor(libraries + QStringLiteral("/libarchive.so.13"));
+    QVERIFY(impostor.open(QIODevice::WriteOnly) && impostor.write("not a library") > 0);
+    impostor.close();
+
+    QProcess program;
+    QVERIFY(run.start(program, QStringLiteral("export LD_LIBRARY_PATH='%1'").arg(libraries)));
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += program.readAllStandardError()).contains("libarchive.so.13"), said.constData(),
+                              60000);
+    QCOMPARE(program.state(), QProcess::Running); // the message about the pictures waits for the user
+    const QString parent = pictureParent(run);
+    QVERIFY(!QFileInfo::exists(parent + QStringLiteral("/Images")));
+    QVERIFY(QDir(parent).entryList({QStringLiteral(".Images.partial-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    endWithSignal(program);
 }
 
 QTEST_GUILESS_MAIN(TestStartupFaults)

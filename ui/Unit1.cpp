@@ -61,6 +61,16 @@ QString largePictureFileName(const QString &image)
     return QStringLiteral("pic") + image + QStringLiteral("@2x.jpg");
 }
 
+// A PNG of the program's own, read by Qt's built-in reader alone: left to find the format, Qt
+// first asks every image plugin about the file, which loads them all (and libjpeg) before the
+// window shows.
+QPixmap resourcePng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 // The reader is chosen by the extension, as the picture box always did.
 QImage readPicture(QImageReader &reader)
 {
@@ -95,6 +105,10 @@ public:
         setSectionResizeMode(QHeaderView::Fixed);
         setFixedWidth(14);
     }
+
+    // The width is fixed, so the grid needs no hint from the rows' numbers: QHeaderView's own
+    // measures two hundred of them through the style sheet at every new result set.
+    [[nodiscard]] QSize sizeHint() const override { return {maximumWidth(), defaultSectionSize()}; }
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
@@ -168,11 +182,11 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     setFixedSize(619, 627);
     setWindowIcon([] {
         QIcon icon;
-        icon.addFile(QStringLiteral(":/ui/icon32.png"));
-        icon.addFile(QStringLiteral(":/ui/icon48.png"));
+        icon.addPixmap(resourcePng(QStringLiteral(":/ui/icon32.png")));
+        icon.addPixmap(resourcePng(QStringLiteral(":/ui/icon48.png")));
         return icon;
     }());
-    m_ui->Image1->setPixmap(QPixmap(QStringLiteral(":/ui/banner.png")));
+    m_ui->Image1->setPixmap(resourcePng(QStringLiteral(":/ui/banner.png")));
     m_ui->Image1->setCursor(Qt::PointingHandCursor);
     // The layout is in pixels: the Song face at 13 px, the grid's cells at 16 px.
     setFont(songFont(13));

@@ -1,0 +1,93 @@
+// The packaged pictures checked at start against the sizes carried beside the archive: a complete
+// folder is accepted without libarchive, a damaged picture is restored with it, and the sizes are
+// those the archive holds. Linked without libarchive, so that whether it was loaded shows.
+#include "Deployment.h"
+#include "PackagedPictures.h"
+#include "res.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <dlfcn.h>
+
+using namespace qorvanel;
+using testsupport::packagedPictures;
+
+namespace {
+
+const QString Images = QStringLiteral("Images");
+
+bool libArchiveLoaded()
+{
+    void *library = ::dlopen("libarchive.so.13", RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr) {
+        ::dlclose(library);
+    }
+    return library != nullptr;
+}
+
+} // namespace
+
+class TestPackagedPictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void completeFolderNeedsNoArchive();
+    void damagedPictureIsRestored();
+    void sizesAreThoseOfTheArchive();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPackagedPictures::completeFolderNeedsNoArchive()
+{
+    // The pictures the archive was packed from, as a finished first start leaves them.
+    const QString target = m_dir.path() + u'/';
+    QVERIFY(QDir().mkpath(target + Images));
+    const QStringList pictures = packagedPictures();
+    for (const QString &file : pictures) {
+        QVERIFY2(QFile::copy(QStringLiteral(QORVANEL_PICTURE_FOLDER "/") + file, target + Images + u'/' + file),
+                 qPrintable(file));
+    }
+    QVERIFY(!libArchiveLoaded());
+    QVERIFY(app::DeployFolderArchive(Images, target, pictures));
+    QVERIFY(!libArchiveLoaded());
+}
+
+void TestPackagedPictures::damagedPictureIsRestored()
+{
+    const QString target = m_dir.path() + u'/';
+    const QString damaged = target + QStringLiteral("Images/pic575@2x.jpg");
+    const QByteArray whole = [&] {
+        QFile file(damaged);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(whole.size() > 4);
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(whole.size() / 2)); // cut short, as a full disk leaves a file
+    file.close();
+
+    QVERIFY(app::DeployFolderArchive(Images, target, packagedPictures()));
+    QVERIFY(libArchiveLoaded());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), whole);
+}
+
+void TestPackagedPictures::sizesAreThoseOfTheArchive()
+{
+    const app::FileSizes carried = app::fileSizesFromText(app::resourceBytes(Images, QStringLiteral("sizes")));
+    QCOMPARE(carried, app::archiveFileSizes(app::resourceBytes(Images, QStringLiteral("exe")), Images));
+    QStringList listed = carried.keys();
+    listed.sort();
+    QStringList expected = packagedPictures();
+    expected.sort();
+    QCOMPARE(listed, expected);
+}
+
+QTEST_GUILESS_MAIN(TestPackagedPictures)
+#include "tst_packagedpictures.moc"
