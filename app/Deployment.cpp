@@ -16,6 +16,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
@@ -56,10 +57,12 @@ template <typename Function> bool resolve(void *library, const char *name, Funct
     return function != nullptr;
 }
 
+// The soname the build was made against: another major version may differ in its interface.
+constexpr char LibArchiveSoname[] = "libarchive.so.13";
+
 LibArchive loadLibArchive()
 {
-    // The soname the build was made against: another major version may differ in its interface.
-    void *library = ::dlopen("libarchive.so.13", RTLD_NOW | RTLD_LOCAL);
+    void *library = ::dlopen(LibArchiveSoname, RTLD_NOW | RTLD_LOCAL);
     LibArchive functions;
     if (library == nullptr ||
         !(resolve(library, "archive_read_new", functions.read_new) &&
@@ -79,7 +82,7 @@ LibArchive loadLibArchive()
           resolve(library, "archive_entry_size_is_set", functions.entry_size_is_set))) {
         // The start-up message names the folders the pictures could not go to; this tells why.
         const char *reason = ::dlerror();
-        qWarning("libarchive.so.13, needed to unpack the pictures, cannot be loaded: %s",
+        qWarning("%s, needed to unpack the pictures, cannot be loaded: %s", LibArchiveSoname,
                  reason != nullptr ? reason : "");
         if (library != nullptr) {
             ::dlclose(library);
@@ -124,6 +127,13 @@ public:
     [[nodiscard]] bool isOpen() const { return m_archive != nullptr; }
     [[nodiscard]] const LibArchive &library() const { return *m_library; }
     [[nodiscard]] archive *get() const { return m_archive; }
+    // The entry's path, in UTF-8 where the archive gives it so.
+    [[nodiscard]] QString entryPath(archive_entry *entry) const
+    {
+        const char *utf8 = m_library->entry_pathname_utf8(entry);
+        const char *raw = utf8 != nullptr ? utf8 : m_library->entry_pathname(entry);
+        return QString::fromUtf8(raw != nullptr ? raw : "");
+    }
 
 private:
     const LibArchive *m_library;
@@ -271,9 +281,7 @@ bool unpackInto(QByteArrayView bytes, const QString &name, int staging, const QS
         if (terminationRequested()) {
             return false;
         }
-        const char *utf8 = library.entry_pathname_utf8(entry);
-        const char *raw = utf8 != nullptr ? utf8 : library.entry_pathname(entry);
-        const QString path = QString::fromUtf8(raw != nullptr ? raw : "");
+        const QString path = reader.entryPath(entry);
         const mode_t type = library.entry_filetype(entry);
         if (type == AE_IFDIR && (path == name || path == prefix)) {
             continue;
@@ -330,8 +338,7 @@ Staging makeStaging(int target, const QString &name)
         // Another user who may read the folder could lock it first, or a cleaner take it for a leftover.
         if (staging.folder.isValid() && ::flock(staging.folder.get(), LOCK_EX | LOCK_NB) == 0 &&
             ::fstat(staging.folder.get(), &opened) == 0 &&
-            ::fstatat(target, staging.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            ::fstatat(target, staging.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named)) {
             return staging;
         }
     }
@@ -373,23 +380,23 @@ bool renameNoReplace(int fromFolder, const QByteArray &from, int toFolder, const
 bool holdsAll(int target, const QByteArray &name, const QStringList &files, const FileSizes &sizes)
 {
     const Descriptor folder(::openat(target, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.isValid() && missingFiles(folder.get(), files, sizes).isEmpty();
+    return folder.isValid() && std::all_of(files.cbegin(), files.cend(),
+                                           [&](const QString &file) { return isInPlace(folder.get(), file, sizes); });
 }
 
 // How long a start waits for another deployment of the same folder. The lock only spares doing the
 // same work twice: anyone who may read the folder can hold it, so no start waits on it for long.
 constexpr int LockWaitMs = 1000;
 
-bool lockBriefly(int target)
+void lockBriefly(int target)
 {
     const QDeadlineTimer deadline(LockWaitMs);
     while (::flock(target, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired() || terminationRequested()) {
-            return false;
+            return;
         }
         QThread::msleep(20);
     }
-    return true;
 }
 
 // Unpacks into a new staging folder and moves what it holds into place; correct with or without
@@ -456,8 +463,7 @@ FileSizes archiveFileSizes(QByteArrayView archive, const QString &name)
     const QString prefix = name + u'/';
     archive_entry *entry = nullptr;
     while (library.read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-        const char *utf8 = library.entry_pathname_utf8(entry);
-        const QString path = QString::fromUtf8(utf8 != nullptr ? utf8 : "");
+        const QString path = reader.entryPath(entry);
         if (path.startsWith(prefix) && library.entry_size_is_set(entry) != 0) {
             sizes.insert(path.mid(prefix.size()), library.entry_size(entry));
         }

@@ -62,6 +62,11 @@ EntryType entryTypeAt(int folder, const QByteArray &name)
     return S_ISREG(status.st_mode) ? EntryType::File : EntryType::Other;
 }
 
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 QList<QByteArray> namesIn(int folder)
 {
     QList<QByteArray> names;

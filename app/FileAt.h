@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct stat;
+
 namespace qorvanel::app {
 
 // An owned file descriptor, closed when it goes.
@@ -42,5 +44,7 @@ bool removeAt(int folder, const QByteArray &name);
 bool removeEntry(const QString &path);
 // The names in a folder, "." and ".." left out.
 QList<QByteArray> namesIn(int folder);
+// Whether two stats are of one and the same file.
+bool sameFile(const struct stat &a, const struct stat &b);
 
 } // namespace qorvanel::app

@@ -34,11 +34,6 @@ bool isInTheWay(int error)
     return error == ELOOP || error == EISDIR || error == EACCES || error == EPERM || error == ENXIO || error == ETXTBSY;
 }
 
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The fallback runtime folder is the user's cache folder (as the user set it, links and all) and,
 // below it, the program's folders, which are made here and never followed if they are links.
 QString cacheBase()

@@ -157,7 +157,6 @@ SingleInstance::Outcome SingleInstance::start(const LaunchTokens &launch, int ti
         delete service;
         return Outcome::NoBus;
     }
-    m_service = service;
     // Twice at most: an owner that ends between our request and our call leaves the name free.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_bus.interface()->registerService(

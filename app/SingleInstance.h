@@ -64,7 +64,6 @@ private:
     void release();
 
     QDBusConnection m_bus;
-    QObject *m_service = nullptr;
     bool m_owner = false;
     QPointer<QWidget> m_window;
     std::optional<LaunchTokens> m_pending; // came while the window was being made

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     qorvanel::app::TerminationSignals termination; // before the window writes its files
     QCoreApplication::setApplicationName(QStringLiteral("Qorvanel"));
     // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.mendrava.Qorvanel"));
+    QGuiApplication::setDesktopFileName(qorvanel::app::SingleInstance::ServiceName);
     qorvanel::app::installQtTranslation(*application);
 
     // Before the window: a second launch must not touch the temporary copy or the pictures.

@@ -80,7 +80,7 @@ void TestPackagedPictures::damagedPictureIsRestored()
 
 void TestPackagedPictures::sizesAreThoseOfTheArchive()
 {
-    const app::FileSizes carried = app::fileSizesFromText(app::resourceBytes(Images, QStringLiteral("sizes")));
+    const app::FileSizes carried = app::fileSizesFromText(app::resourceBytes(Images, app::FileSizesType.toString()));
     QCOMPARE(carried, app::archiveFileSizes(app::resourceBytes(Images, QStringLiteral("exe")), Images));
     QStringList listed = carried.keys();
     listed.sort();
