@@ -196,18 +196,6 @@ const QStringList &habitNames()
     return names;
 }
 
-const QStringList &colourNames()
-{
-    static const QStringList names = [] {
-        QStringList list;
-        for (const NamedColour &entry : colourTable()) {
-            list.append(entry.name.toString());
-        }
-        return list;
-    }();
-    return names;
-}
-
 std::optional<QColor> namedColour(QStringView word)
 {
     if (word.endsWith(u'色')) {
@@ -287,7 +275,7 @@ PlateDescription parsePlateDescription(QStringView text)
                 if (!mark) {
                     fail(QStringLiteral("unknown mark \"%1\"").arg(word.toString()));
                 }
-                description.marks |= std::uint64_t(1) << static_cast<int>(*mark);
+                description.set(*mark);
             }
             break;
         case 6: {

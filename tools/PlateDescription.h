@@ -181,6 +181,11 @@ struct PlateDescription
     std::optional<QColor> flower;
 
     [[nodiscard]] bool has(Mark mark) const { return (marks >> static_cast<int>(mark)) & 1U; }
+    void set(Mark mark, bool on = true)
+    {
+        const std::uint64_t bit = std::uint64_t(1) << static_cast<int>(mark);
+        marks = on ? marks | bit : marks & ~bit;
+    }
 };
 
 class DescriptionError : public std::runtime_error
@@ -194,7 +199,6 @@ PlateDescription parsePlateDescription(QStringView text);
 
 // The vocabulary's words, in the order written above; for messages and for the source's checks.
 const QStringList &figureNames();
-const QStringList &colourNames();
 const QStringList &markNames();
 const QStringList &habitNames();
 

@@ -45,8 +45,7 @@ Look lookFor(const PlateDescription &description, Variation &v)
     Look look;
     look.description = description;
     look.colour = shaded(description.colour, v);
-    look.hasSecond = description.second.has_value();
-    look.second = look.hasSecond ? shaded(*description.second, v) : mix(look.colour, QColor(246, 236, 210), 0.45);
+    look.second = look.hasSecond() ? shaded(*description.second, v) : mix(look.colour, QColor(246, 236, 210), 0.45);
     look.flower = description.flower.value_or(look.colour);
     return look;
 }
@@ -60,7 +59,7 @@ void drawFigure(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         drawWholeHerb(p, r, look, v);
         return;
     case Figure::Alga:
-        drawAlgaFigure(p, r, look.tones(), v);
+        drawAlgaFigure(p, r, look.colour, v);
         return;
     case Figure::Bracket:
         drawBracket(p, r, c, line, v);
@@ -162,7 +161,7 @@ void drawFigure(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         drawSyrup(p, r, c, line, v);
         return;
     case Figure::Resin:
-        drawTears(p, r, {c, look.second, c, c}, v);
+        drawTears(p, r, c, v);
         return;
     default:
         drawPieces(p, r, look, v);

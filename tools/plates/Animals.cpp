@@ -747,10 +747,6 @@ void drawComb(QPainter &p, const QRectF &r, const QColor &colour, double line, V
     p.drawPath(nest);
 }
 
-} // namespace qorvanel::tools::plates
-
-namespace qorvanel::tools::plates {
-
 void drawPipefish(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
 {
     const bool tall = r.height() > r.width();

@@ -1,10 +1,10 @@
 // The window's banner and icon: jars of herbs on the catalogue's paper tones.
 #include "Foliage.h"
-#include "PlantFigures.h"
 #include "PlateRenderer.h"
 
 #include <QFontMetricsF>
 #include <QPolygonF>
+#include <QRadialGradient>
 
 #include <algorithm>
 
@@ -14,7 +14,28 @@ using namespace plates;
 
 namespace {
 
+// The jars' herbs, in the tones of dried drugs.
+constexpr std::array LeafGreens = {QColor(112, 136, 84), QColor(128, 134, 76), QColor(92, 122, 98),
+                                   QColor(146, 148, 86), QColor(84, 110, 72),  QColor(118, 128, 96)};
+constexpr std::array RootTones = {QColor(196, 156, 98), QColor(214, 188, 142), QColor(158, 92, 62)};
+constexpr QColor BerryRed(190, 60, 50);
+
 enum class JarHerb { Slices, Berries, Leaves };
+
+// A small dried berry seen through the glass, lit from the upper left.
+void drawBerry(QPainter &p, const QPointF &c, double radius, const QColor &colour, double line)
+{
+    QRadialGradient g(c - QPointF(radius * 0.35, radius * 0.4), radius * 1.5);
+    g.setColorAt(0.0, colour.lighter(150));
+    g.setColorAt(0.45, colour);
+    g.setColorAt(1.0, colour.darker(165));
+    p.setBrush(g);
+    p.setPen(inkPen(line * 0.85));
+    p.drawEllipse(c, radius * 0.74, radius * 1.05);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 250, 235, 150));
+    p.drawEllipse(c - QPointF(radius * 0.38, radius * 0.42), radius * 0.2, radius * 0.13);
+}
 
 QPainterPath jarOutline(const QRectF &body, double neckWidth, double neckHeight)
 {
@@ -66,8 +87,7 @@ void drawJar(QPainter &p, const QRectF &body, JarHerb herb, double fill, const Q
     case JarHerb::Berries:
         for (int i = 0; i < 40; ++i) {
             const QPointF at(v.between(heap.left(), heap.right()), v.between(heap.top() + 2, heap.bottom()));
-            drawOneFruit(p, FruitKind::Oval, at, v.between(2.4, 3.2), FruitTones[static_cast<std::size_t>(7)], 0.5,
-                         LeafGreens[0], v);
+            drawBerry(p, at, v.between(2.4, 3.2), BerryRed, 0.5);
         }
         break;
     case JarHerb::Leaves: {

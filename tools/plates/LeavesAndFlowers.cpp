@@ -3,9 +3,6 @@
 #include "Pieces.h"
 #include "PlantFigures.h"
 
-#include <QPolygonF>
-#include <QRadialGradient>
-
 #include <algorithm>
 #include <cmath>
 
@@ -126,7 +123,7 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
                               r.top() + height * v.between(0.02, 0.2));
             const QPainterPath stem = rising(base, top, r.width() * v.between(-0.04, 0.04));
             drawStem(p, stem, stemWidth, look.colour, line);
-            p.setPen(roundPen(look.hasSecond ? look.second : look.colour.darker(170), line * 1.2));
+            p.setPen(roundPen(look.hasSecond() ? look.second : look.colour.darker(170), line * 1.2));
             for (int k = 1; k < 6; ++k) {
                 const QPointF at = stem.pointAtPercent(k / 6.0);
                 p.drawLine(at - QPointF(stemWidth, 0), at + QPointF(stemWidth, 0));
@@ -145,7 +142,7 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
             p.setBrush(look.colour);
             p.setPen(inkPen(line * 0.8));
             p.drawEllipse(at, size, size * 0.8);
-            if (look.hasSecond) {
+            if (look.hasSecond()) {
                 p.setBrush(look.second);
                 p.drawEllipse(at + QPointF(size * 0.3, size * 0.2), size * 0.3, size * 0.25);
             }
@@ -227,11 +224,10 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     }
 }
 
-void drawAlgaFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+void drawAlgaFigure(QPainter &p, const QRectF &r, const QColor &colour, Variation &v)
 {
     const double line = lineFor(r);
     const QPointF holdfast(r.center().x(), r.bottom() - 3);
-    const QColor olive = tones.leaf;
     const int fronds = 3 + v.below(3);
     const bool ribbons = v.chance(0.4);
     for (int i = 0; i < fronds; ++i) {
@@ -244,11 +240,11 @@ void drawAlgaFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation 
         const double width = ribbons ? std::max(3.0, r.width() * 0.1) : std::max(1.2, r.width() * 0.025);
         const QPainterPath frond = taper(
             spine, [width](double t) { return width * (0.5 + 0.5 * std::sin(t * pi)); }, 36);
-        p.setBrush(acrossGradient(frond.boundingRect(), olive.darker(100 + 8 * i)));
+        p.setBrush(acrossGradient(frond.boundingRect(), colour.darker(100 + 8 * i)));
         p.setPen(inkPen(line * 0.8));
         p.drawPath(frond);
         if (ribbons) {
-            p.setPen(roundPen(withAlpha(olive.lighter(140), 150), line * 0.6));
+            p.setPen(roundPen(withAlpha(colour.lighter(140), 150), line * 0.6));
             p.drawPath(spine);
             continue;
         }
@@ -257,14 +253,14 @@ void drawAlgaFigure(QPainter &p, const QRectF &r, const Tones &tones, Variation 
             const double t = k / 7.0;
             const QPointF from = spine.pointAtPercent(t);
             const QPointF to = from + polar(r.width() * 0.1, headingAt(spine, t) + (k % 2 ? 50 : -50));
-            p.setPen(roundPen(olive, line));
+            p.setPen(roundPen(colour, line));
             p.drawLine(from, to);
-            p.setBrush(olive.lighter(125));
+            p.setBrush(colour.lighter(125));
             p.setPen(inkPen(line * 0.5));
             p.drawEllipse(to, 1.6 + line, 1.6 + line);
         }
     }
-    p.setBrush(olive.darker(140));
+    p.setBrush(colour.darker(140));
     p.setPen(inkPen(line));
     p.drawEllipse(holdfast, r.width() * 0.06 + 1, 2.5);
 }

@@ -105,6 +105,9 @@ void drawMineralFigure(QPainter &p, const QRectF &r, const QColor &colour, bool 
     }
 }
 
+namespace {
+
+// A fan-ribbed valve: ribs from the hinge ending in a scalloped margin, growth lines across them.
 void drawShell(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
 {
     const double reach = std::min(r.width() * 0.48, r.height() * 0.62);
@@ -165,6 +168,8 @@ void drawShell(QPainter &p, const QRectF &r, const QColor &colour, double line, 
     p.setPen(roundPen(withAlpha(Ink, 120), line * 0.5));
     p.drawLine(hinge + QPointF(-reach * 0.28, -reach * 0.12), hinge + QPointF(reach * 0.2, -reach * 0.12));
 }
+
+} // namespace
 
 void drawPearls(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
 {
@@ -260,10 +265,6 @@ void drawScales(QPainter &p, const QRectF &r, const QColor &colour, double line,
     }
 }
 
-} // namespace qorvanel::tools::plates
-
-namespace qorvanel::tools::plates {
-
 namespace {
 
 void shade(QPainter &p, const QPainterPath &outline, const QColor &colour, double line)
@@ -282,7 +283,7 @@ void shade(QPainter &p, const QPainterPath &outline, const QColor &colour, doubl
 
 } // namespace
 
-void drawAbalone(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+void drawAbalone(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &)
 {
     const double rx = std::min(r.width(), r.height() * 1.5) * 0.45;
     const double ry = rx * 0.68;
@@ -312,7 +313,6 @@ void drawAbalone(QPainter &p, const QRectF &r, const QColor &colour, double line
     p.setPen(inkPen(line * 0.7));
     p.setBrush(colour.darker(130));
     p.drawEllipse(spire, rx * 0.09, ry * 0.09);
-    (void)v;
 }
 
 void drawOyster(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
@@ -336,7 +336,7 @@ void drawOyster(QPainter &p, const QRectF &r, const QColor &colour, double line,
     p.restore();
 }
 
-void drawPearlOyster(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)
+void drawPearlOyster(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &)
 {
     const double radius = std::min(r.width(), r.height()) * 0.44;
     const QPointF c = r.center();
@@ -366,7 +366,6 @@ void drawPearlOyster(QPainter &p, const QRectF &r, const QColor &colour, double 
                       radius * k * 0.95);
     }
     p.restore();
-    (void)v;
 }
 
 void drawCowrie(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v)

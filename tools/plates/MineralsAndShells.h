@@ -8,9 +8,6 @@ namespace qorvanel::tools::plates {
 
 void drawMineralFigure(QPainter &p, const QRectF &r, const QColor &colour, bool massive, Variation &v);
 
-// A fan-ribbed valve: ribs from the hinge ending in a scalloped margin, growth lines across them.
-void drawShell(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
-
 // An ear-shaped shell with its row of holes and spiral growth lines.
 void drawAbalone(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);
 

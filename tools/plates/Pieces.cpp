@@ -17,6 +17,17 @@ namespace qorvanel::tools::plates {
 
 namespace {
 
+// A piece drawn around the origin, about `size` across, its long axis along x.
+using PieceDrawer = void (*)(QPainter &, double size, const Look &, double line, Variation &);
+
+// `count` pieces in a loose heap that fills `r`; each lies at its own angle unless `upright`.
+void scatter(QPainter &p, const QRectF &r, int count, const Look &look, PieceDrawer piece, Variation &v,
+             bool upright = false);
+
+// A cut face showing what the marks say: rings, radiating lines, a star, a pith, oil dots, marbling.
+void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, const Look &look, double line,
+                    Variation &v);
+
 QPainterPath ellipsePath(double rx, double ry, const QPointF &centre = QPointF(0, 0))
 {
     QPainterPath path;
@@ -81,7 +92,7 @@ void surfaceMarks(QPainter &p, const QPainterPath &outline, const Look &look, do
         }
     }
     if (look.has(Mark::Spots)) {
-        dots(p, outline, withAlpha(look.hasSecond ? look.second : dark, 220), std::max(0.6, b.height() * 0.05),
+        dots(p, outline, withAlpha(look.hasSecond() ? look.second : dark, 220), std::max(0.6, b.height() * 0.05),
              static_cast<int>(area / 18), v);
     }
     if (look.has(Mark::OilDots)) {
@@ -247,7 +258,7 @@ void jointedStem(QPainter &p, double size, const Look &look, double line, Variat
 {
     cylinder(p, size * 1.4, look, line, v, 0.045);
     const double l = size * 0.7;
-    p.setPen(roundPen(look.hasSecond ? look.second : look.colour.darker(180), line * 1.3));
+    p.setPen(roundPen(look.hasSecond() ? look.second : look.colour.darker(180), line * 1.3));
     for (int i = 1; i < 6; ++i) {
         const double x = -l + 2 * l * i / 6.0;
         p.drawLine(QPointF(x, -size * 0.04), QPointF(x, size * 0.04));
@@ -441,7 +452,7 @@ void openFlower(QPainter &p, double size, const Look &look, double line, Variati
 void flowerHead(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
     // The second colour of a head is its centre: the disc florets, or the tip of a button-like head.
-    drawCompositeFlower(p, QPointF(0, 0), size / 2, look.colour, look.hasSecond ? look.second : QColor(200, 150, 60),
+    drawCompositeFlower(p, QPointF(0, 0), size / 2, look.colour, look.hasSecond() ? look.second : QColor(200, 150, 60),
                         line, v);
 }
 
@@ -465,11 +476,9 @@ void bud(QPainter &p, double size, const Look &look, double line, Variation &v)
     QPainterPath outline(QPointF(-size / 2, 0));
     outline.cubicTo(size * -0.3, -size * 0.42, size * 0.3, -size * 0.3, size / 2, 0);
     outline.cubicTo(size * 0.3, size * 0.3, size * -0.3, size * 0.42, -size / 2, 0);
-    Look marksOnly = look;
-    marksOnly.description.marks &= ~(std::uint64_t(1) << static_cast<int>(Mark::Bracts));
     p.save();
     p.setOpacity(0.8);
-    surfaceMarks(p, outline, marksOnly, line * 0.7, v);
+    surfaceMarks(p, outline, look, line * 0.7, v);
     p.restore();
 }
 
@@ -581,7 +590,7 @@ void wingedSeed(QPainter &p, double size, const Look &look, double line, Variati
     const double l = size / 2;
     QPainterPath wing;
     wing.addEllipse(QPointF(0, 0), l, l * 0.62);
-    p.setBrush(withAlpha(look.hasSecond ? look.second : look.colour.lighter(130), 190));
+    p.setBrush(withAlpha(look.hasSecond() ? look.second : look.colour.lighter(130), 190));
     p.setPen(inkPen(line * 0.6));
     p.drawPath(wing);
     p.setPen(roundPen(withAlpha(look.colour.darker(130), 120), line * 0.35));
@@ -621,7 +630,7 @@ void nut(QPainter &p, double size, const Look &look, double line, Variation &v)
         }
     }
     Look rest = look;
-    rest.description.marks &= ~((std::uint64_t(1) << static_cast<int>(Mark::Ridges)));
+    rest.description.set(Mark::Ridges, false);
     surfaceMarks(p, shell, rest, line, v);
 }
 
@@ -785,8 +794,7 @@ void burr(QPainter &p, double size, const Look &look, double line, Variation &v)
         spine(at, at / std::max(0.1, std::hypot(at.x(), at.y())), l * 0.25);
     }
     Look rest = look;
-    rest.description.marks &=
-        ~((std::uint64_t(1) << static_cast<int>(Mark::Hooks)) | (std::uint64_t(1) << static_cast<int>(Mark::Spines)));
+    rest.description.set(Mark::Spines, false); // drawn above, as the burr's own
     body(p, fruit, rest, line, v);
     // The spines that stand towards the eye, short in view.
     for (int i = 0; i < 14; ++i) {
@@ -868,9 +876,7 @@ void grain(QPainter &p, double size, const Look &look, double line, Variation &v
     QPainterPath grainShape(QPointF(-l, 0));
     grainShape.cubicTo(-l * 0.5, -l * 0.42, l * 0.5, -l * 0.38, l, 0);
     grainShape.cubicTo(l * 0.5, l * 0.38, -l * 0.5, l * 0.42, -l, 0);
-    Look rest = look;
-    rest.description.marks &= ~(std::uint64_t(1) << static_cast<int>(Mark::Rootlets));
-    body(p, grainShape, rest, line, v);
+    body(p, grainShape, look, line, v);
     p.setPen(roundPen(withAlpha(look.colour.darker(150), 170), line * 0.5));
     p.drawLine(QPointF(-l * 0.9, 0), QPointF(l * 0.9, 0));
     if (look.has(Mark::Rootlets)) {
@@ -903,7 +909,7 @@ void fossil(QPainter &p, double size, const Look &look, double line, Variation &
     bone.lineTo(-l * 0.45, l * 0.16);
     bone.cubicTo(-l * 0.6, l * 0.35, -l * 0.95, l * 0.3, -l, -l * 0.12);
     Look cracked = look;
-    cracked.description.marks |= std::uint64_t(1) << static_cast<int>(Mark::Cracks);
+    cracked.description.set(Mark::Cracks);
     body(p, bone, cracked, line, v);
 }
 
@@ -921,7 +927,7 @@ void flake(QPainter &p, double size, const Look &look, double line, Variation &v
     p.setBrush(withAlpha(look.colour.darker(115), 200));
     p.drawPath(plate.translated(r * 0.06, r * 0.08));
     Look sheen = look;
-    sheen.description.marks |= std::uint64_t(1) << static_cast<int>(Mark::Pearly);
+    sheen.description.set(Mark::Pearly);
     body(p, plate, sheen, line, v);
 }
 
@@ -929,7 +935,7 @@ void processedLump(QPainter &p, double size, const Look &look, double line, Vari
 {
     const QPainterPath outline = blob(QPointF(0, 0), size * 0.5, size * 0.36, 0.45, v);
     Look glossy = look;
-    glossy.description.marks |= std::uint64_t(1) << static_cast<int>(Mark::Glossy);
+    glossy.description.set(Mark::Glossy);
     body(p, outline, glossy, line, v);
 }
 
@@ -937,9 +943,9 @@ void bean(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
     const double l = size / 2;
     Look wrinkled = look;
-    wrinkled.description.marks |= std::uint64_t(1) << static_cast<int>(Mark::Wrinkles);
+    wrinkled.description.set(Mark::Wrinkles);
     body(p, ellipsePath(l, l * 0.7), wrinkled, line, v);
-    if (look.hasSecond) {
+    if (look.hasSecond()) {
         // Flecks of the ferment's coat.
         dots(p, ellipsePath(l, l * 0.7), withAlpha(look.second, 200), std::max(0.6, size * 0.04), 10, v);
     }
@@ -1059,6 +1065,8 @@ PieceKind pieceKind(Figure figure)
         return {processedLump, 4, false};
     case Figure::FermentedBeans:
         return {bean, 9, false};
+    case Figure::MineralLump:
+        return {lumpOf, 3, false};
     default:
         return {lumpOf, 4, false};
     }
@@ -1102,8 +1110,10 @@ double Look::scale() const
 
 Tones Look::tones() const
 {
-    return {colour, second, colour, flower};
+    return {colour, second};
 }
+
+namespace {
 
 void scatter(QPainter &p, const QRectF &r, int count, const Look &look, PieceDrawer piece, Variation &v, bool upright)
 {
@@ -1137,11 +1147,15 @@ void scatter(QPainter &p, const QRectF &r, int count, const Look &look, PieceDra
     }
 }
 
+} // namespace
+
 bool showsCutFace(const Look &look)
 {
     return look.has(Mark::CutFace) || look.has(Mark::Rings) || look.has(Mark::Radial) || look.has(Mark::Star) ||
            look.has(Mark::Pith);
 }
+
+namespace {
 
 void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, const Look &look, double line,
                     Variation &v)
@@ -1203,6 +1217,8 @@ void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, co
     }
 }
 
+} // namespace
+
 void drawCutFaceDetail(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     const double line = lineFor(r);
@@ -1244,22 +1260,20 @@ void drawPieces(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         drawPowder(p, r, look.colour, lineFor(r), v);
         return;
     case Figure::MineralLump:
+        // Earthy lumps (clays, baked earth) are soft and matte: loose rounded pieces, no facets to catch the light.
         if (!look.has(Mark::Glossy) && !look.has(Mark::Translucent)) {
-            // Earthy lumps (clays, baked earth) are soft and matte: rounded, with no facets to catch the light.
-            scatter(p, r, look.description.count > 0 ? look.description.count : 3, look, lumpOf, v, false);
-            return;
+            break;
         }
         [[fallthrough]];
     case Figure::Charcoal:
     case Figure::Crystal:
         drawMineralFigure(p, r, look.colour, look.description.figure != Figure::Crystal, v);
         return;
-    default: {
-        const PieceKind kind = pieceKind(look.description.figure);
-        scatter(p, r, look.description.count > 0 ? look.description.count : kind.count, look, kind.draw, v,
-                kind.upright);
+    default:
+        break;
     }
-    }
+    const PieceKind kind = pieceKind(look.description.figure);
+    scatter(p, r, look.description.count > 0 ? look.description.count : kind.count, look, kind.draw, v, kind.upright);
 }
 
 } // namespace qorvanel::tools::plates

@@ -13,24 +13,13 @@ struct Look
     QColor colour; // the main colour, shaded for this herb
     QColor second; // the described second colour, or one a little paler than the main one
     QColor flower;
-    bool hasSecond = false;
 
     [[nodiscard]] bool has(Mark mark) const { return description.has(mark); }
+    [[nodiscard]] bool hasSecond() const { return description.second.has_value(); }
     // Relative size of each piece: small, medium or large.
     [[nodiscard]] double scale() const;
     [[nodiscard]] Tones tones() const;
 };
-
-// A piece drawn around the origin, about `size` across, its long axis along x.
-using PieceDrawer = void (*)(QPainter &, double size, const Look &, double line, Variation &);
-
-// `count` pieces in a loose heap that fills `r`; each lies at its own angle unless `upright`.
-void scatter(QPainter &p, const QRectF &r, int count, const Look &look, PieceDrawer piece, Variation &v,
-             bool upright = false);
-
-// A cut face showing what the marks say: rings, radiating lines, a star, a pith, oil dots, marbling.
-void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, const Look &look, double line,
-                    Variation &v);
 
 // True when the marks describe a cut face worth a detail of its own.
 bool showsCutFace(const Look &look);

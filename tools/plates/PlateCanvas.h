@@ -67,20 +67,11 @@ inline constexpr QColor CaptionInk(44, 31, 21);
 inline constexpr QColor PinyinInk(98, 76, 54);
 inline constexpr QColor Vermilion(176, 52, 38);
 
-inline constexpr std::array LeafGreens = {QColor(112, 136, 84), QColor(128, 134, 76), QColor(92, 122, 98),
-                                          QColor(146, 148, 86), QColor(84, 110, 72),  QColor(118, 128, 96)};
-inline constexpr std::array RootTones = {QColor(196, 156, 98), QColor(214, 188, 142), QColor(158, 92, 62),
-                                         QColor(204, 168, 82), QColor(150, 124, 96),  QColor(186, 128, 80)};
-inline constexpr std::array FruitTones = {QColor(200, 82, 56),  QColor(224, 142, 58), QColor(152, 42, 52),
-                                          QColor(84, 52, 82),   QColor(220, 186, 72), QColor(136, 158, 82),
-                                          QColor(152, 102, 62), QColor(190, 60, 50)};
-
+// A body and what shows inside it where it is cut.
 struct Tones
 {
     QColor body;
     QColor inner;
-    QColor leaf;
-    QColor accent;
 };
 
 QColor mix(const QColor &a, const QColor &b, double t);

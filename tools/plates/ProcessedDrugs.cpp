@@ -8,7 +8,7 @@
 
 namespace qorvanel::tools::plates {
 
-void drawTears(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
+void drawTears(QPainter &p, const QRectF &r, const QColor &colour, Variation &v)
 {
     const double line = lineFor(r);
     const int count = 3 + v.below(3);
@@ -19,8 +19,8 @@ void drawTears(QPainter &p, const QRectF &r, const Tones &tones, Variation &v)
         const double s = size * v.between(0.7, 1.0);
         dropShadow(p, at + QPointF(s * 0.15, s * 0.4), s * 0.6, s * 0.3);
         QRadialGradient g(at - QPointF(s * 0.15, s * 0.15), s * 0.6);
-        g.setColorAt(0.0, withAlpha(tones.accent.lighter(150), 230));
-        g.setColorAt(1.0, withAlpha(tones.accent.darker(140), 245));
+        g.setColorAt(0.0, withAlpha(colour.lighter(150), 230));
+        g.setColorAt(1.0, withAlpha(colour.darker(140), 245));
         p.setBrush(g);
         p.setPen(inkPen(line * 0.75));
         QPainterPath lump;

@@ -6,7 +6,8 @@
 
 namespace qorvanel::tools::plates {
 
-void drawTears(QPainter &p, const QRectF &r, const Tones &tones, Variation &v);
+// Tears and lumps of resin, translucent where the light comes through.
+void drawTears(QPainter &p, const QRectF &r, const QColor &colour, Variation &v);
 
 // Rectangular cakes with a glossy top, stacked loosely.
 void drawBlocks(QPainter &p, const QRectF &r, const QColor &colour, double line, Variation &v);

@@ -1,15 +1,14 @@
-// Roots, rhizomes, bark and stems, and the slices they are cut into.
-#include "Foliage.h"
+// Roots, rhizomes and bark, whole.
 #include "PlantFigures.h"
-
-#include <QPolygonF>
-#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
 
 namespace qorvanel::tools::plates {
 
+namespace {
+
+// Thin feeder roots off a body, tending downwards.
 void drawRootlets(QPainter &p, const QPainterPath &spine, const std::function<double(double)> &width, double from,
                   double to, int count, double reach, double line, Variation &v)
 {
@@ -38,6 +37,8 @@ void drawRootlets(QPainter &p, const QPainterPath &spine, const std::function<do
         }
     }
 }
+
+} // namespace
 
 void drawRootFigure(QPainter &p, const QRectF &r, const Tones &tones, bool crown, double thickness, Variation &v)
 {
