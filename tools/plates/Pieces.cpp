@@ -232,7 +232,10 @@ void cylinder(QPainter &p, double size, const Look &look, double line, Variation
     p.setBrush(g);
     p.setPen(inkPen(line * 0.8));
     p.drawPath(tube);
-    surfaceMarks(p, tube, look, line, v);
+    // The joints are drawn below, heavier than the surface's marks would draw them.
+    Look between = look;
+    between.description.set(Mark::Joints, false);
+    surfaceMarks(p, tube, between, line, v);
     if (look.has(Mark::Joints)) {
         p.setPen(roundPen(look.colour.darker(170), line * 1.2));
         for (const double k : {-0.45, 0.05, 0.55}) {
@@ -490,6 +493,7 @@ void threads(QPainter &p, double size, const QColor &colour, double line, int co
         QPainterPath thread(QPointF(-l, 0));
         const QPointF end(l, spread * 2.2 + v.between(-1, 1));
         thread.cubicTo(QPointF(-l * 0.2, spread * 0.3), QPointF(l * 0.4, end.y() * 0.8), end);
+        p.setBrush(Qt::NoBrush); // a thread is a stroke; the last tip's fill would close its curve
         p.setPen(roundPen(Ink, size * 0.05 + line * 0.7));
         p.drawPath(thread);
         p.setPen(roundPen(colour, size * 0.05));
