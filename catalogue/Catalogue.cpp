@@ -25,6 +25,14 @@ QString likePattern(const QString &keyword)
     return u'%' + keyword + u'%';
 }
 
+QString plainText(QString text)
+{
+    // In this order: a "#" inside the mark ("<b#r>") must not stop it becoming a line break.
+    text.remove(u'#');
+    text.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+    return text;
+}
+
 QVariantList searchBindings(const QString &keyword)
 {
     const QString pattern = likePattern(keyword);
@@ -79,6 +87,9 @@ bool canBePattern(const QString &keyword, CatalogueConnection &connection)
     return !keyword.contains(QChar(0)) && likePattern(keyword).toUtf8().size() <= connection.patternLengthLimit();
 }
 
+namespace {
+
+// The failure as one Chinese sentence for the user.
 QString failureText(const QSqlError &error)
 {
     // SQLite's own text is English and speaks of its internals; the user is told what it means.
@@ -100,6 +111,8 @@ QString failureText(const QSqlError &error)
         return QStringLiteral("无法读取中药数据库（错误代码 %1）。").arg(error.nativeErrorCode());
     }
 }
+
+} // namespace
 
 void fail(const QSqlError &error)
 {

@@ -40,6 +40,8 @@ extern const QString SearchCondition;
 QVariantList searchBindings(const QString &keyword);
 // The LIKE pattern that finds the keyword anywhere in a column.
 QString likePattern(const QString &keyword);
+// A stored text as it is read: the catalogue's "#" marks gone and its "<br>" a line break.
+QString plainText(QString text);
 
 class CatalogueConnection;
 // Whether the keyword can be searched at all: one holding a NUL would be cut short by SQLite, and
@@ -118,7 +120,7 @@ private:
 
     CatalogueConnection &m_connection;
     std::vector<qint64> m_numbers; // 编号 of every row of the result set, in its order
-    mutable QSqlRecord m_columns;
+    QSqlRecord m_columns;
     // The rows by page, column after column; a page not read yet is empty.
     mutable std::vector<std::vector<QVariant>> m_pages;
     mutable bool m_readFailed = false;

@@ -38,13 +38,13 @@ void CatalogueModel::load(const QString &condition, const QVariantList &bindings
     try {
         const QSqlDatabase db = m_connection.database();
         m_columns = execute(db, ListingQuery + QStringLiteral(" limit 0")).record();
-        // One pass over the table finds and counts the rows, the condition run once per row. The
-        // listing's own order is the table's, and SQLite keeps a table in the order of its integer
-        // key 编号: the ordering only says so, it sorts nothing.
+        // One pass over the table finds and counts the rows, the condition run once per row. 编号 is
+        // the table's integer key, so SQLite reads the rows in its order and the ordering sorts nothing.
         QString numbers = QStringLiteral("Select 编号 from db");
         if (!condition.isEmpty()) {
             numbers += QStringLiteral(" where ") + condition;
         }
+        numbers += QStringLiteral(" order by 编号");
         QSqlQuery query = execute(db, numbers, bindings);
         while (query.next()) {
             m_numbers.push_back(query.value(0).toLongLong());
@@ -52,7 +52,6 @@ void CatalogueModel::load(const QString &condition, const QVariantList &bindings
         if (query.lastError().isValid()) {
             fail(query.lastError());
         }
-        std::sort(m_numbers.begin(), m_numbers.end());
         m_pages.resize((m_numbers.size() + PageRows - 1) / PageRows);
         if (!m_pages.empty()) {
             readPage(0);

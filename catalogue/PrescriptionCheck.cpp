@@ -1,5 +1,6 @@
 #include "PrescriptionCheck.h"
 
+#include "Catalogue.h"
 #include "Statement.h"
 
 #include <QRegularExpression>
@@ -15,18 +16,11 @@ const QString NoFindingText = QStringLiteral("未发现十八反、十九畏、�
 
 namespace {
 
-// The catalogue's own marks, as the detail view reads them.
-QString plainText(QString text)
-{
-    text.remove(u'#');
-    text.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
-    return text;
-}
-
-QStringList sentences(const QString &text, const QString &ends)
+// The check runs at every change of the list, so each pattern is compiled once.
+QStringList sentences(const QString &text, const QRegularExpression &ends)
 {
     QStringList found;
-    for (const QString &part : text.split(QRegularExpression(u'[' + ends + u']'), Qt::SkipEmptyParts)) {
+    for (const QString &part : text.split(ends, Qt::SkipEmptyParts)) {
         if (const QString trimmed = part.trimmed(); !trimmed.isEmpty()) {
             found << trimmed;
         }
@@ -36,12 +30,14 @@ QStringList sentences(const QString &text, const QString &ends)
 
 QStringList cautionSentences(const QString &cautions)
 {
-    return sentences(cautions, QStringLiteral("。；\n"));
+    static const QRegularExpression ends(QStringLiteral("[。；\n]"));
+    return sentences(cautions, ends);
 }
 
 QStringList aliasList(const QString &aliases)
 {
-    return aliases.split(QRegularExpression(QStringLiteral("[、，,；;\\s]+")), Qt::SkipEmptyParts);
+    static const QRegularExpression separators(QStringLiteral("[、，,；;\\s]+"));
+    return aliases.split(separators, Qt::SkipEmptyParts);
 }
 
 // The sentence of a herb's 禁忌 that speaks of the other herb, by its name or by the rule's name
@@ -67,13 +63,14 @@ struct PregnancyStatement
 // ask for care. A forbidding sentence outweighs a cautious one.
 std::optional<PregnancyStatement> pregnancyStatement(const QString &cautions)
 {
+    static const QRegularExpression verdicts(QStringLiteral("[禁忌慎]"));
     std::optional<PregnancyStatement> found;
     for (const QString &sentence : cautionSentences(cautions)) {
         const qsizetype at = sentence.indexOf(QStringLiteral("孕妇"));
         if (at < 0) {
             continue;
         }
-        const qsizetype verdict = sentence.indexOf(QRegularExpression(QStringLiteral("[禁忌慎]")), at);
+        const qsizetype verdict = sentence.indexOf(verdicts, at);
         if (verdict < 0) {
             continue;
         }
@@ -89,8 +86,10 @@ std::optional<PregnancyStatement> pregnancyStatement(const QString &cautions)
 // "有大毒", "有毒" or "有小毒" as 性味 states it; empty when it states none.
 QString toxicityClause(const QString &natureFlavour)
 {
-    for (const QString &clause : sentences(natureFlavour, QStringLiteral("；。，"))) {
-        if (clause.contains(QRegularExpression(QStringLiteral("^有[大小]?毒$")))) {
+    static const QRegularExpression ends(QStringLiteral("[；。，]"));
+    static const QRegularExpression toxic(QStringLiteral("^有[大小]?毒$"));
+    for (const QString &clause : sentences(natureFlavour, ends)) {
+        if (clause.contains(toxic)) {
             return clause;
         }
     }
@@ -100,9 +99,10 @@ QString toxicityClause(const QString &natureFlavour)
 // The sentences of 用法 that give a dose; all of 用法 when none does (a herb for outward use only).
 QString doseText(const QString &usage)
 {
+    static const QRegularExpression ends(QStringLiteral("[。\n]"));
     static const QRegularExpression dose(QStringLiteral("[0-9]\\s*(g|克)"));
     QStringList withDose;
-    for (const QString &sentence : sentences(usage, QStringLiteral("。\n"))) {
+    for (const QString &sentence : sentences(usage, ends)) {
         if (sentence.contains(dose)) {
             withDose << sentence;
         }

@@ -9,8 +9,7 @@
 
 namespace qorvanel::catalogue {
 
-// The failure as one Chinese sentence for the user.
-QString failureText(const QSqlError &error);
+// Throws the failure as one Chinese sentence for the user.
 [[noreturn]] void fail(const QSqlError &error);
 
 // A forward-only query, executed with the values bound in order.

@@ -1,7 +1,10 @@
 #include "HerbDescription.h"
 
 #include "BuildSettings.h"
+#include "Catalogue.h"
 #include "DecipherField.h"
+
+#include <utility>
 
 namespace qorvanel::ui {
 
@@ -20,11 +23,7 @@ QString describeHerb(const RecordFields &fields)
                 u'\n';
     }
     text += QStringLiteral("【推荐】Mendrava ") + QString::fromLatin1(settings::HomePageUrl) + u'/';
-
-    // In this order: a "#" inside the mark ("<b#r>") must not stop it becoming a line break.
-    text.remove(u'#');
-    text.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
-    return text;
+    return catalogue::plainText(std::move(text));
 }
 
 } // namespace qorvanel::ui

@@ -23,6 +23,12 @@ void PictureBox::paintEvent(QPaintEvent *event)
     painter.setClipRect(box);
     painter.drawPixmap(QPoint(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2),
                        plate);
+    if (hasFocus()) {
+        // Over the plate, so that the plate keeps its place and size; in the other controls' focus colour.
+        painter.setClipping(false);
+        painter.setPen(QPen(QColor(0x3a, 0x7b, 0xc8), 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }
 
 } // namespace qorvanel::ui

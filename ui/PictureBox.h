@@ -1,5 +1,6 @@
 // The main window's picture box Image2: a plate shown centred at its own size in logical pixels, so
-// that a plate taller than the box shows the same middle band at every screen scale.
+// that a plate taller than the box shows the same middle band at every screen scale; marked while it
+// has the focus.
 #pragma once
 
 #include <QLabel>

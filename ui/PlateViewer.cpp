@@ -1,5 +1,7 @@
 #include "PlateViewer.h"
 
+#include "SongFont.h"
+
 #include <QAction>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -133,9 +135,7 @@ PlateViewer::PlateViewer(QWidget *parent)
     , m_appearance(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("PlateViewer"));
-    QFont song(QStringLiteral("SimSun"));
-    song.setPixelSize(15);
-    setFont(song);
+    setFont(songFont(15));
 
     m_view->setObjectName(QStringLiteral("Plate"));
     m_view->setAccessibleName(QStringLiteral("中药图片"));

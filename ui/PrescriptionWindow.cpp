@@ -1,5 +1,7 @@
 #include "PrescriptionWindow.h"
 
+#include "SongFont.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -75,9 +77,7 @@ PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connectio
 {
     setObjectName(QStringLiteral("PrescriptionCheck"));
     setWindowTitle(QStringLiteral("配伍检查"));
-    QFont song(QStringLiteral("SimSun"));
-    song.setPixelSize(15);
-    setFont(song);
+    setFont(songFont(15));
 
     const auto name = [](QWidget *widget, const char *objectName, const QString &accessible) {
         widget->setObjectName(QString::fromLatin1(objectName));

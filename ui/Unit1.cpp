@@ -12,6 +12,7 @@
 #include "PrescriptionWindow.h"
 #include "RuntimeFolder.h"
 #include "Signals.h"
+#include "SongFont.h"
 #include "res.h"
 #include "ui_Unit1.h"
 
@@ -87,13 +88,6 @@ QPixmap readLargePlate(const QString &path)
     return QPixmap::fromImage(std::move(plate));
 }
 
-QFont songFont(int pixelSize)
-{
-    QFont font(QStringLiteral("SimSun"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 // The grid's record indicator: a narrow column that marks the current row with ▶.
 class RecordIndicator : public QHeaderView
 {
@@ -127,29 +121,6 @@ private:
     QTableView *m_grid;
 };
 
-// The mark of the picture box while it has the focus, drawn over the plate so that the plate keeps
-// its place and size.
-class FocusMark : public QWidget
-{
-public:
-    explicit FocusMark(QWidget *box)
-        : QWidget(box)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(box->rect());
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(QPen(QColor(0x3a, 0x7b, 0xc8), 2)); // the focus colour of the other controls
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
-    }
-};
-
 // Qt SQL's connections are process-wide, and tests run several windows side by side.
 QString connectionNameFor(const TForm1 *window)
 {
@@ -169,7 +140,7 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::TForm1>())
     , m_environment(std::move(environment))
-    , m_lock(m_environment.tempFolder + DatabaseFileName + QStringLiteral(".lock"))
+    , m_lock(temporaryDatabasePath() + QStringLiteral(".lock"))
     , m_connection(connectionNameFor(this), QByteArray(settings::DecipherKey))
     , m_model(std::make_unique<catalogue::CatalogueModel>(m_connection))
     , m_statusText(new QLabel(this))
@@ -237,7 +208,6 @@ TForm1::TForm1(Environment environment, QWidget *parent)
         m_ui->searchkeyword->setFocus(Qt::ShortcutFocusReason);
         m_ui->searchkeyword->selectAll();
     });
-    m_pictureFocusMark = new FocusMark(m_ui->Image2);
     // The picture box follows the grid in the tab chain; Qt leaves a widget that takes no focus
     // out of setTabOrder, and the box takes the focus only while it shows a plate.
     m_ui->Image2->setFocusPolicy(Qt::StrongFocus);
@@ -333,7 +303,7 @@ void TForm1::FormCreate()
         // The copy is ours only while we hold its lock: a second running copy must not delete or
         // replace the file the first one works on. A lock left by a copy that died is taken over.
         if (!m_lock.tryLock()) {
-            if (app::RuntimeLock::isHeld(m_environment.tempFolder + DatabaseFileName + QStringLiteral(".lock"))) {
+            if (app::RuntimeLock::isHeld(temporaryDatabasePath() + QStringLiteral(".lock"))) {
                 throw StartupFailure(
                     QStringLiteral("另一个正在运行的 Qorvanel 占用着运行文件夹 %1 中的中药数据库，且没有响应；"
                                    "请关闭它后再启动。")
@@ -492,8 +462,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         Image1Click();
     } else if (watched == m_ui->Image2 && leftRelease()) {
         guarded([this] { Image2Click(); });
-    } else if (watched == m_ui->Image2 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        m_pictureFocusMark->setVisible(event->type() == QEvent::FocusIn);
     } else if (watched == m_ui->Image2 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;

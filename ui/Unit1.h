@@ -97,7 +97,6 @@ private:
     std::optional<qint64> m_shownHerb;    // 编号 of the herb whose picture Image2 shows
     QString m_shownImage;                 // and its 图像, which names its picture files
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
-    QWidget *m_pictureFocusMark;
     PrescriptionWindow *m_prescription = nullptr;
     QMenu *m_gridMenu;
     qint64 m_menuHerb = 0; // 编号 of the row the grid's menu was opened on
