@@ -1,5 +1,6 @@
 // The plates of the packaged catalogue: drugs known by their colour are drawn in it, and none puts the
 // herb's name where the picture box cuts it off.
+#include "ImageDifference.h"
 #include "PackagedDataPaths.h"
 #include "PlateList.h"
 #include "PlateRenderer.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace qorvanel::tools;
+using qorvanel::testsupport::colourDistance;
 
 namespace {
 
@@ -25,9 +27,7 @@ QColor drawnColour(const QImage &image, const QRect &area)
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb px = image.pixel(x, y);
-            if (std::abs(qRed(px) - qRed(paper)) + std::abs(qGreen(px) - qGreen(paper)) +
-                    std::abs(qBlue(px) - qBlue(paper)) >
-                60) {
+            if (colourDistance(px, paper) > 60) {
                 reds.push_back(qRed(px));
                 greens.push_back(qGreen(px));
                 blues.push_back(qBlue(px));
@@ -117,8 +117,7 @@ void TestCataloguePlates::drawnInTheirColour()
     const QRect figure = plates::layoutCaption(*found, image.size()).figure.toAlignedRect();
     const QColor measured = drawnColour(image, figure);
     QVERIFY2(measured.isValid(), "hardly anything is drawn");
-    const int distance = std::abs(measured.red() - described.red()) + std::abs(measured.green() - described.green()) +
-                         std::abs(measured.blue() - described.blue());
+    const int distance = colourDistance(measured.rgb(), described.rgb());
     QVERIFY2(
         distance < 70,
         qPrintable(QStringLiteral("drawn in %1, described as %2 (%3)").arg(measured.name(), described.name(), colour)));

@@ -439,7 +439,7 @@ void TestDeployment::stagingIsFlushedWholeBeforeItIsRenamed()
     QList<Entry> entries{{"Images/", AE_IFDIR, {}, {}}};
     // Several blocks each, so a file cut short shows; a JPEG's first and last markers, so a whole
     // one counts as a picture.
-    const QByteArray content = QByteArray("\xFF\xD8") + QByteArray(64 * 1024, 'j') + QByteArray("\xFF\xD9");
+    const QByteArray content = jpeg(QByteArray(64 * 1024, 'j'));
     for (int n = 2; n < 40; ++n) {
         pictures << QStringLiteral("pic%1.jpg").arg(n);
         entries << Entry{"Images/" + pictures.last().toUtf8(), AE_IFREG, content, {}};

@@ -2,6 +2,8 @@
 // folder is accepted without libarchive, a damaged picture is restored with it, and the sizes are
 // those the archive holds. Linked without libarchive, so that whether it was loaded shows.
 #include "Deployment.h"
+#include "OpenSslDes.h"
+#include "PackagedDataPaths.h"
 #include "PackagedPictures.h"
 #include "res.h"
 
@@ -62,10 +64,7 @@ void TestPackagedPictures::damagedPictureIsRestored()
 {
     const QString target = m_dir.path() + u'/';
     const QString damaged = target + QStringLiteral("Images/pic575@2x.jpg");
-    const QByteArray whole = [&] {
-        QFile file(damaged);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    const QByteArray whole = testsupport::readFile(damaged);
     QVERIFY(whole.size() > 4);
     QFile file(damaged);
     QVERIFY(file.open(QIODevice::ReadWrite));

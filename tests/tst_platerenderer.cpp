@@ -16,6 +16,7 @@ using namespace qorvanel::tools;
 
 namespace {
 
+using qorvanel::testsupport::colourDistance;
 using qorvanel::testsupport::meanDifference;
 
 HerbPlate plate(int imageNumber, const QString &name,
@@ -54,10 +55,7 @@ double drawnShare(const QImage &image, const QRect &area)
     qsizetype drawn = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb px = image.pixel(x, y);
-            const int distance = std::abs(qRed(px) - qRed(paper)) + std::abs(qGreen(px) - qGreen(paper)) +
-                                 std::abs(qBlue(px) - qBlue(paper));
-            drawn += distance > 60;
+            drawn += colourDistance(image.pixel(x, y), paper) > 60;
         }
     }
     return static_cast<double>(drawn) / (area.width() * area.height());
@@ -146,11 +144,7 @@ void TestPlateRenderer::everyFigureInsideItsPlate()
     // Just inside the frame's inner line lies bare paper all round: no figure reaches the frame. Each
     // pixel there is compared with the paper just outside the frame, so the page's shading does not count.
     const auto drawnAt = [&image](int x, int y, int outsideX, int outsideY) {
-        const QRgb px = image.pixel(x, y);
-        const QRgb paper = image.pixel(outsideX, outsideY);
-        return std::abs(qRed(px) - qRed(paper)) + std::abs(qGreen(px) - qGreen(paper)) +
-                   std::abs(qBlue(px) - qBlue(paper)) >
-               60;
+        return colourDistance(image.pixel(x, y), image.pixel(outsideX, outsideY)) > 60;
     };
     const int right = image.width() - 1;
     const int bottom = image.height() - 1;
