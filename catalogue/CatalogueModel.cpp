@@ -38,13 +38,14 @@ void CatalogueModel::load(const QString &condition, const QVariantList &bindings
     try {
         const QSqlDatabase db = m_connection.database();
         m_columns = execute(db, ListingQuery + QStringLiteral(" limit 0")).record();
-        // One pass over the table finds and counts the rows, the condition run once per row. 编号 is
-        // the table's integer key, so SQLite reads the rows in its order and the ordering sorts nothing.
+        // One pass finds and counts the rows, the condition run once per row. The listing is in the
+        // order of 编号; without a condition SQLite reads 编号 from a smaller index than the table, in
+        // that index's order, so they are sorted here rather than by an "order by" that would make it
+        // read the whole table.
         QString numbers = QStringLiteral("Select 编号 from db");
         if (!condition.isEmpty()) {
             numbers += QStringLiteral(" where ") + condition;
         }
-        numbers += QStringLiteral(" order by 编号");
         QSqlQuery query = execute(db, numbers, bindings);
         while (query.next()) {
             m_numbers.push_back(query.value(0).toLongLong());
@@ -52,6 +53,7 @@ void CatalogueModel::load(const QString &condition, const QVariantList &bindings
         if (query.lastError().isValid()) {
             fail(query.lastError());
         }
+        std::sort(m_numbers.begin(), m_numbers.end());
         m_pages.resize((m_numbers.size() + PageRows - 1) / PageRows);
         if (!m_pages.empty()) {
             readPage(0);
