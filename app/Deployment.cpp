@@ -484,7 +484,9 @@ void lockBriefly(int target)
 
 // Unpacks into a new staging folder and moves what it holds into place; correct with or without
 // the folder's lock, since nothing in place is ever replaced but a damaged picture.
-bool deploy(QByteArrayView archive, const QString &name, int target, const QStringList &files, const FileSizes &sizes)
+// With `replace`, every file of the list is written afresh, as after a decoder found one damaged.
+bool deploy(QByteArrayView archive, const QString &name, int target, const QStringList &files, const FileSizes &sizes,
+            bool replace = false)
 {
     const QByteArray folderName = QFile::encodeName(name);
     const EntryType existing = entryTypeAt(target, folderName);
@@ -498,7 +500,7 @@ bool deploy(QByteArrayView archive, const QString &name, int target, const QStri
     }
     QSet<QString> missing;
     if (present.isValid()) {
-        const QStringList absent = missingFiles(present.get(), files, sizes);
+        const QStringList absent = replace ? files : missingFiles(present.get(), files, sizes);
         if (absent.isEmpty()) {
             return true;
         }
@@ -618,6 +620,18 @@ bool deployFolderArchive(QByteArrayView archive, const QString &name, const QStr
                          const QStringList &files)
 {
     return deployFolderArchive(archive, archiveFileSizes(archive, name), name, targetFolder, files);
+}
+
+bool RestoreFolderFiles(const QString &name, const QString &targetFolder, const QStringList &files)
+{
+    try {
+        const Descriptor target = openFolder(targetFolder);
+        return target.isValid() && std::all_of(files.cbegin(), files.cend(), isPlainFileName) &&
+               deploy(resourceBytes(name, QStringLiteral("exe")), name, target.get(), files,
+                      fileSizesFromText(resourceBytes(name, FileSizesType.toString())), true);
+    } catch (...) {
+        return false;
+    }
 }
 
 bool DeployFolderArchive(const QString &name, const QString &targetFolder, const QStringList &files)

@@ -7,6 +7,7 @@
 #include "FileAt.h"
 #include "HerbDescription.h"
 #include "HerbSummary.h"
+#include "PictureFile.h"
 #include "PictureFolder.h"
 #include "PlateViewer.h"
 #include "PrescriptionWindow.h"
@@ -16,12 +17,14 @@
 #include "res.h"
 #include "ui_Unit1.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -72,18 +75,37 @@ QPixmap resourcePng(const QString &path)
     return QPixmap::fromImage(reader.read());
 }
 
-// The reader is chosen by the extension, as the picture box always did.
-QImage readPicture(QImageReader &reader)
+// A picture of the unpacked folder, decoded only once it is known to be a regular file of the
+// user's (a pipe at its name would block the reader for good); error says what failed.
+struct Picture
 {
-    reader.setDecideFormatFromContent(false);
-    return reader.read();
+    QImage image;
+    QString error;
+};
+
+Picture readPicture(const QString &path)
+{
+    const app::PictureFile file = app::openPicture(path);
+    if (file.kind != app::PictureKind::Regular) {
+        return {{}, app::pictureKindText(file.kind)};
+    }
+    QByteArray bytes = app::readPicture(file);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The reader is chosen by the extension, as the picture box always did.
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    Picture picture{reader.read(), {}};
+    if (picture.image.isNull()) {
+        picture.error = reader.errorString();
+    }
+    return picture;
 }
 
 // The large plate at the plate's own logical size; null when it cannot be read.
 QPixmap readLargePlate(const QString &path)
 {
-    QImageReader reader(path);
-    QImage plate = readPicture(reader);
+    QImage plate = readPicture(path).image;
     plate.setDevicePixelRatio(LargePlateScale);
     return QPixmap::fromImage(std::move(plate));
 }
@@ -553,17 +575,25 @@ void TForm1::DBGrid1CellClick()
     if (m_ui->Image2->devicePixelRatio() > 1) {
         plate = readLargePlate(m_pictureFolder + u'/' + largePictureFileName(fields[0]));
     }
+    QString failure;
     if (plate.isNull()) {
         const QString path = m_pictureFolder + u'/' + pictureFileName(fields[0]);
-        QImageReader reader(path);
-        const QImage picture = readPicture(reader);
-        if (picture.isNull()) {
-            clearPicture();
-            throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
-                                         .arg(QDir::toNativeSeparators(path), reader.errorString())
-                                         .toStdString());
+        Picture picture = readPicture(path);
+        if (picture.image.isNull()) {
+            failure = QStringLiteral("无法加载图片 %1：%2").arg(QDir::toNativeSeparators(path), picture.error);
+            // Damaged, or something else at its name: written afresh from the program's own archive.
+            const QString target = m_pictureFolder.chopped(PictureFolderName.size());
+            if (app::RestoreFolderFiles(PictureFolderName, target,
+                                        {pictureFileName(fields[0]), largePictureFileName(fields[0])}) &&
+                !(picture = readPicture(path)).image.isNull()) {
+                failure += QStringLiteral("\n这张图片已重新写出。");
+            }
         }
-        plate = QPixmap::fromImage(picture);
+        if (picture.image.isNull()) {
+            clearPicture();
+            throw std::runtime_error(failure.toStdString());
+        }
+        plate = QPixmap::fromImage(picture.image);
     }
     m_ui->Image2->setPixmap(plate);
     m_ui->Image2->setAccessibleName(fields[1] + QStringLiteral("的图片"));
@@ -571,6 +601,9 @@ void TForm1::DBGrid1CellClick()
     m_ui->Image2->setFocusPolicy(Qt::StrongFocus); // a shown plate can be opened from the keyboard
     m_shownHerb = m_model->fieldText(row, catalogue::Number).toLongLong();
     m_shownImage = fields[0];
+    if (!failure.isEmpty()) {
+        throw std::runtime_error(failure.toStdString());
+    }
 }
 
 void TForm1::clearPicture()
