@@ -35,7 +35,8 @@ int main(int argc, char *argv[])
 
     // Before the window: a second launch must not touch the temporary copy or the pictures.
     qorvanel::app::SingleInstance instance;
-    if (instance.start(launch) == qorvanel::app::SingleInstance::Outcome::HandedOver) {
+    if (const auto outcome = instance.start(launch); outcome == qorvanel::app::SingleInstance::Outcome::HandedOver ||
+                                                     outcome == qorvanel::app::SingleInstance::Outcome::Ended) {
         return 0;
     }
 
