@@ -43,6 +43,7 @@ int main(int argc, char *argv[])
     // fontconfig does not know the Windows name of the Song face the layout asks for.
     QFont::insertSubstitutions(QStringLiteral("SimSun"),
                                {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
+    qorvanel::app::warnWithoutChineseFont();
     qorvanel::app::applyTabletLight(qorvanel::app::showPlainMessage);
 
     qorvanel::ui::TForm1 form(qorvanel::ui::Environment::system());
