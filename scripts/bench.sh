@@ -56,10 +56,12 @@ for run in 1 2 3 4 5; do
 done | sort -n | sed -n 3p | awk -v first="$(cut -f2 "$work/firststart")" '
     { printf "first start to the window shown\t%s\tms\t7zz x of the archive, then sync\t%.1f\n", first, $1 / 1000 }' >>"$results"
 awk -F'\t' '
-    $1 == "empty" { empty = $2 } $1 != "empty" { kb[$1] = $2 }
+    $1 == "empty" { empty = $2; emptyPrivate = $3 } $1 != "empty" { kb[$1] = $2; private[$1] = $3 }
     END {
         printf "peak memory after a warm start (in process)\t%.1f\tMB\tthe empty window\t%.1f\n", kb["warm start"] / 1024, empty / 1024
+        printf "private memory after a warm start (smaps_rollup)\t%.1f\tMB\tthe empty window\t%.1f\n", private["warm start"] / 1024, emptyPrivate / 1024
         printf "peak memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", kb["ten clicks and ten searches"] / 1024, empty / 1024
+        printf "private memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", private["ten clicks and ten searches"] / 1024, emptyPrivate / 1024
     }' "$work/memory" >>"$results"
 
 build/bench/bench_figures >>"$results"

@@ -79,15 +79,6 @@ QImage readPicture(QImageReader &reader)
     return reader.read();
 }
 
-// The large plate at the plate's own logical size; null when it cannot be read.
-QPixmap readLargePlate(const QString &path)
-{
-    QImageReader reader(path);
-    QImage plate = readPicture(reader);
-    plate.setDevicePixelRatio(LargePlateScale);
-    return QPixmap::fromImage(std::move(plate));
-}
-
 // The grid's record indicator: a narrow column that marks the current row with ▶.
 class RecordIndicator : public QHeaderView
 {
@@ -551,19 +542,15 @@ void TForm1::DBGrid1CellClick()
     // A screen with more than one device pixel per pixel gets the large plate; without it, the plain one.
     QPixmap plate;
     if (m_ui->Image2->devicePixelRatio() > 1) {
-        plate = readLargePlate(m_pictureFolder + u'/' + largePictureFileName(fields[0]));
+        plate = decodedPlate(fields[0], LargePlateScale);
     }
     if (plate.isNull()) {
-        const QString path = m_pictureFolder + u'/' + pictureFileName(fields[0]);
-        QImageReader reader(path);
-        const QImage picture = readPicture(reader);
-        if (picture.isNull()) {
+        QString error;
+        plate = decodedPlate(fields[0], 1, &error);
+        if (plate.isNull()) {
             clearPicture();
-            throw std::runtime_error(QStringLiteral("无法加载图片 %1：%2")
-                                         .arg(QDir::toNativeSeparators(path), reader.errorString())
-                                         .toStdString());
+            throw std::runtime_error(error.toStdString());
         }
-        plate = QPixmap::fromImage(picture);
     }
     m_ui->Image2->setPixmap(plate);
     m_ui->Image2->setAccessibleName(fields[1] + QStringLiteral("的图片"));
@@ -571,6 +558,28 @@ void TForm1::DBGrid1CellClick()
     m_ui->Image2->setFocusPolicy(Qt::StrongFocus); // a shown plate can be opened from the keyboard
     m_shownHerb = m_model->fieldText(row, catalogue::Number).toLongLong();
     m_shownImage = fields[0];
+}
+
+QPixmap TForm1::decodedPlate(const QString &image, int scale, QString *error)
+{
+    const QString fileName = scale == LargePlateScale ? largePictureFileName(image) : pictureFileName(image);
+    if (const QPixmap *kept = m_plates.object(fileName)) {
+        return *kept;
+    }
+    const QString path = m_pictureFolder + u'/' + fileName;
+    QImageReader reader(path);
+    QImage picture = readPicture(reader);
+    if (picture.isNull()) {
+        if (error != nullptr) {
+            *error = QStringLiteral("无法加载图片 %1：%2").arg(QDir::toNativeSeparators(path), reader.errorString());
+        }
+        return {};
+    }
+    picture.setDevicePixelRatio(scale); // the large plate at the plate's own logical size
+    auto *plate = new QPixmap(QPixmap::fromImage(std::move(picture)));
+    const QPixmap shown = *plate;
+    m_plates.insert(fileName, plate, static_cast<qsizetype>(plate->width()) * plate->height() * plate->depth() / 8);
+    return shown;
 }
 
 void TForm1::clearPicture()
@@ -598,8 +607,7 @@ void TForm1::Image2Click()
     // The viewer enlarges the plate about threefold: the large one stays sharp there on any screen.
     QPixmap plate = m_ui->Image2->pixmap();
     if (plate.devicePixelRatio() < LargePlateScale) {
-        if (const QPixmap large = readLargePlate(m_pictureFolder + u'/' + largePictureFileName(m_shownImage));
-            !large.isNull()) {
+        if (const QPixmap large = decodedPlate(m_shownImage, LargePlateScale); !large.isNull()) {
             plate = large;
         }
     }
