@@ -1,6 +1,8 @@
 #include "Deployment.h"
 
 #include "FileAt.h"
+#include "PictureFile.h"
+#include "PictureFolder.h"
 #include "Signals.h"
 #include "res.h"
 
@@ -147,30 +149,21 @@ bool isPlainFileName(const QString &file)
            !file.contains(u'\\') && !file.contains(QChar(0));
 }
 
-// Whether a picture is in place: a JPEG of the size the archive holds. One cut short or
-// overwritten is the program's to restore; a link or a folder at its name is the user's, and
-// counts as there.
+// Whether a picture is in place: a regular file of the user's, a JPEG of the size the archive
+// holds. Anything else at its name is the program's to restore but a folder, which may hold the
+// user's things: it counts as there, and the click says what it is.
 bool isInPlace(int folder, const QString &file, const FileSizes &sizes)
 {
-    const QByteArray name = QFile::encodeName(file);
-    struct stat status
-    {
-    };
-    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return false;
-    }
+    const PictureFile picture = openPictureAt(folder, QFile::encodeName(file));
     const qint64 size = sizes.value(file, -1);
-    if (!S_ISREG(status.st_mode) || size < 0) {
-        return true;
+    if (picture.kind != PictureKind::Regular || size < 0) {
+        return picture.kind == PictureKind::Regular || picture.kind == PictureKind::Folder;
     }
-    if (status.st_size != size) {
-        return false;
-    }
-    const Descriptor in(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     unsigned char start[2] = {};
     unsigned char end[2] = {};
-    return in.isValid() && size >= 4 && ::pread(in.get(), start, 2, 0) == 2 &&
-           ::pread(in.get(), end, 2, static_cast<off_t>(size - 2)) == 2 && start[0] == 0xFF && start[1] == 0xD8 &&
+    const int in = picture.file.get();
+    return picture.size == size && size >= 4 && ::pread(in, start, 2, 0) == 2 &&
+           ::pread(in, end, 2, static_cast<off_t>(size - 2)) == 2 && start[0] == 0xFF && start[1] == 0xD8 &&
            end[0] == 0xFF && end[1] == 0xD9;
 }
 
@@ -303,14 +296,84 @@ bool unpackInto(QByteArrayView bytes, const QString &name, int staging, const QS
     return status == ARCHIVE_EOF;
 }
 
-// Hidden and named after the folder, so that a leftover from a deployment cut short is recognised.
+// Hidden and named after the folder: ".<name>.partial-" and a random number in base 36.
 QByteArray stagingPrefix(const QString &name)
 {
-    return QFile::encodeName(u'.' + name + QStringLiteral(".partial"));
+    return QFile::encodeName(u'.' + name + QStringLiteral(".partial-"));
 }
 
-// A staging folder no other deployment can have: made new here (mkdirat never follows a link) and
-// locked for as long as it is used, which tells a live one from a leftover.
+bool hasStagingName(const QByteArray &entry, const QString &name)
+{
+    const QByteArray prefix = stagingPrefix(name);
+    if (!entry.startsWith(prefix)) {
+        return false;
+    }
+    const QByteArray number = entry.mid(prefix.size());
+    return !number.isEmpty() && number.size() <= 13 && std::all_of(number.cbegin(), number.cend(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+    });
+}
+
+// Made inside every staging folder before anything else, holding the folder's own name: a folder
+// of the user's renamed to a staging name, by them or by anyone, has no such file.
+constexpr char StagingMarker[] = ".unpacking";
+
+bool writeMarker(int folder, const QByteArray &stagingName)
+{
+    const Descriptor marker(
+        ::openat(folder, StagingMarker, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    return marker.isValid() &&
+           writeAll(marker.get(), stagingName.constData(), static_cast<size_t>(stagingName.size()), 0);
+}
+
+// Whether the opened folder, named `entry` in target, is a staging folder this program made as
+// this user: its name, its owner and a marker file of the user's that names it.
+bool isOwnStaging(int target, const QByteArray &entry, int folder)
+{
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
+    if (::fstat(folder, &opened) != 0 || opened.st_uid != ::geteuid() ||
+        ::fstatat(target, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(opened, named)) {
+        return false;
+    }
+    const Descriptor marker(::openat(folder, StagingMarker, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status
+    {
+    };
+    if (!marker.isValid() || ::fstat(marker.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid() || status.st_size != entry.size()) {
+        return false;
+    }
+    QByteArray text(entry.size(), '\0');
+    return ::pread(marker.get(), text.data(), static_cast<size_t>(text.size()), 0) == text.size() && text == entry;
+}
+
+// Empties and removes a staging folder of this program's. It only ever holds the files it wrote,
+// so nothing is followed or descended into: anything else found there stays, and the folder with it.
+void removeStaging(int target, const QByteArray &entry, int folder)
+{
+    bool emptied = true;
+    for (const QByteArray &file : namesIn(folder)) {
+        if (file == StagingMarker) {
+            continue;
+        }
+        const EntryType type = entryTypeAt(folder, file);
+        emptied = (type == EntryType::File || type == EntryType::Link) &&
+                  ::unlinkat(folder, file.constData(), 0) == 0 && emptied;
+    }
+    // The marker goes last: a removal cut short leaves a folder still known as a leftover.
+    if (emptied && ::unlinkat(folder, StagingMarker, 0) == 0) {
+        ::unlinkat(target, entry.constData(), AT_REMOVEDIR);
+    }
+}
+
+// A staging folder no other deployment can have: made new here (mkdirat never follows a link),
+// marked as the program's, and locked for as long as it is used, which tells a live one from a
+// leftover.
 struct Staging
 {
     QByteArray name;
@@ -320,8 +383,7 @@ struct Staging
 Staging makeStaging(int target, const QString &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Staging staging{stagingPrefix(name) + '-' + QByteArray::number(QRandomGenerator::global()->generate64(), 36),
-                        {}};
+        Staging staging{stagingPrefix(name) + QByteArray::number(QRandomGenerator::global()->generate64(), 36), {}};
         if (::mkdirat(target, staging.name.constData(), 0755) != 0) {
             if (errno != EEXIST) {
                 break;
@@ -339,27 +401,29 @@ Staging makeStaging(int target, const QString &name)
         if (staging.folder.isValid() && ::flock(staging.folder.get(), LOCK_EX | LOCK_NB) == 0 &&
             ::fstat(staging.folder.get(), &opened) == 0 &&
             ::fstatat(target, staging.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named)) {
-            return staging;
+            if (writeMarker(staging.folder.get(), staging.name)) {
+                return staging;
+            }
+            removeStaging(target, staging.name, staging.folder.get());
+            break;
         }
     }
     return {};
 }
 
-// Leftovers of deployments that died. One in use is locked by its maker and stays.
+// Leftovers of deployments that died, known by what the program put in them, not by a name
+// alone. One in use is locked by its maker and stays.
 void removeLeftovers(int target, const QString &name)
 {
-    const QByteArray prefix = stagingPrefix(name);
     for (const QByteArray &entry : namesIn(target)) {
-        if (!entry.startsWith(prefix)) {
+        if (!hasStagingName(entry, name)) {
             continue;
         }
-        if (entryTypeAt(target, entry) == EntryType::Folder) {
-            const Descriptor folder = openFolderAt(target, entry);
-            if (!folder.isValid() || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
-                continue;
-            }
+        const Descriptor folder = openFolderAt(target, entry);
+        if (folder.isValid() && isOwnStaging(target, entry, folder.get()) &&
+            ::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) {
+            removeStaging(target, entry, folder.get());
         }
-        removeAt(target, entry);
     }
 }
 
@@ -376,10 +440,29 @@ bool renameNoReplace(int fromFolder, const QByteArray &from, int toFolder, const
     return false;
 }
 
-// Whether the folder at name (followed only for reading, so a user's link is honoured) holds every file.
+// The folder at name when it is the user's own and no one else may write in it: a real folder, or
+// a link of the user's to one (followed only for reading, so a user's link is honoured).
+Descriptor openOwnFolder(int target, const QByteArray &name)
+{
+    struct stat entry
+    {
+    };
+    struct stat opened
+    {
+    };
+    Descriptor folder(::openat(target, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid() || ::fstatat(target, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+        entry.st_uid != ::geteuid() || ::fstat(folder.get(), &opened) != 0 ||
+        !isOwnPrivateFolder(opened, ::geteuid())) {
+        return {};
+    }
+    return folder;
+}
+
+// Whether the folder at name is the user's own and holds every file.
 bool holdsAll(int target, const QByteArray &name, const QStringList &files, const FileSizes &sizes)
 {
-    const Descriptor folder(::openat(target, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder = openOwnFolder(target, name);
     return folder.isValid() && std::all_of(files.cbegin(), files.cend(),
                                            [&](const QString &file) { return isInPlace(folder.get(), file, sizes); });
 }
@@ -401,20 +484,23 @@ void lockBriefly(int target)
 
 // Unpacks into a new staging folder and moves what it holds into place; correct with or without
 // the folder's lock, since nothing in place is ever replaced but a damaged picture.
-bool deploy(QByteArrayView archive, const QString &name, int target, const QStringList &files, const FileSizes &sizes)
+// With `replace`, every file of the list is written afresh, as after a decoder found one damaged.
+bool deploy(QByteArrayView archive, const QString &name, int target, const QStringList &files, const FileSizes &sizes,
+            bool replace = false)
 {
     const QByteArray folderName = QFile::encodeName(name);
     const EntryType existing = entryTypeAt(target, folderName);
     if (existing == EntryType::Link || existing == EntryType::File || existing == EntryType::Other) {
         return existing == EntryType::Link && holdsAll(target, folderName, files, sizes);
     }
-    const Descriptor present = existing == EntryType::Folder ? openFolderAt(target, folderName) : Descriptor();
+    // Another user's folder, or one others may write in, is not for this user's pictures.
+    const Descriptor present = existing == EntryType::Folder ? openOwnFolder(target, folderName) : Descriptor();
     if (existing == EntryType::Folder && !present.isValid()) {
         return false;
     }
     QSet<QString> missing;
     if (present.isValid()) {
-        const QStringList absent = missingFiles(present.get(), files, sizes);
+        const QStringList absent = replace ? files : missingFiles(present.get(), files, sizes);
         if (absent.isEmpty()) {
             return true;
         }
@@ -433,20 +519,27 @@ bool deploy(QByteArrayView archive, const QString &name, int target, const QStri
         // The complete folder takes the name in one step, after its files and itself are on disk;
         // a copy that got there first keeps it.
         if (renameNoReplace(target, staging.name, target, folderName)) {
+            ::unlinkat(staging.folder.get(), StagingMarker, 0);
             ::fsync(target);
+            return holdsAll(target, folderName, files, sizes);
         }
     } else if (done) {
         for (const QByteArray &file : namesIn(staging.folder.get())) {
-            // A picture found damaged is replaced in one step, never written through.
-            if (entryTypeAt(present.get(), file) == EntryType::File) {
-                ::renameat(staging.folder.get(), file.constData(), present.get(), file.constData());
-            } else {
+            // A picture found damaged, or a link, pipe or socket at its name, is replaced in one
+            // step, never written through.
+            const EntryType type = entryTypeAt(present.get(), file);
+            if (file == StagingMarker || type == EntryType::Folder) {
+                continue;
+            }
+            if (type == EntryType::Missing) {
                 renameNoReplace(staging.folder.get(), file, present.get(), file);
+            } else {
+                ::renameat(staging.folder.get(), file.constData(), present.get(), file.constData());
             }
         }
         ::fsync(present.get());
     }
-    removeAt(target, staging.name);
+    removeStaging(target, staging.name, staging.folder.get());
     return holdsAll(target, folderName, files, sizes);
 }
 
@@ -527,6 +620,18 @@ bool deployFolderArchive(QByteArrayView archive, const QString &name, const QStr
                          const QStringList &files)
 {
     return deployFolderArchive(archive, archiveFileSizes(archive, name), name, targetFolder, files);
+}
+
+bool RestoreFolderFiles(const QString &name, const QString &targetFolder, const QStringList &files)
+{
+    try {
+        const Descriptor target = openFolder(targetFolder);
+        return target.isValid() && std::all_of(files.cbegin(), files.cend(), isPlainFileName) &&
+               deploy(resourceBytes(name, QStringLiteral("exe")), name, target.get(), files,
+                      fileSizesFromText(resourceBytes(name, FileSizesType.toString())), true);
+    } catch (...) {
+        return false;
+    }
 }
 
 bool DeployFolderArchive(const QString &name, const QString &targetFolder, const QStringList &files)

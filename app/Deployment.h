@@ -21,6 +21,10 @@ inline constexpr QStringView FileSizesType = u"sizes";
 // this name. Every failure is absorbed; returns whether the folder holds them all afterwards.
 bool DeployFolderArchive(const QString &name, const QString &targetFolder, const QStringList &files);
 
+// Writes these files of the same archive afresh into targetFolder + name, replacing whatever lies
+// at their names but a folder, when that folder is the user's own. Whether all are in place after.
+bool RestoreFolderFiles(const QString &name, const QString &targetFolder, const QStringList &files);
+
 // The deployment itself, on archive bytes. Only regular files <name>/<file> are ever written: an
 // entry with an absolute path, "..", a link, a nested folder or another top folder refuses the
 // whole archive. A missing folder is unpacked whole into a staging folder of its own, flushed to

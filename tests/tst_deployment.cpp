@@ -21,6 +21,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qorvanel;
@@ -204,8 +205,8 @@ private slots:
     void unpacksPlainArchive();
     void refusesHostileArchive_data();
     void refusesHostileArchive();
-    void linkAtStagingIsRemovedAsLink_data();
-    void linkAtStagingIsRemovedAsLink();
+    void linkAtStagingNameIsLeftAlone_data();
+    void linkAtStagingNameIsLeftAlone();
     void linkAtPictureFolderIsNeverWrittenThrough();
     void incompleteFolderIsCompleted_data();
     void incompleteFolderIsCompleted();
@@ -215,6 +216,12 @@ private slots:
     void lockedFolderDoesNotStopDeployment_data();
     void lockedFolderDoesNotStopDeployment();
     void liveStagingFolderIsLeftAlone();
+    void foreignPictureFolderIsNotUsed_data();
+    void foreignPictureFolderIsNotUsed();
+    void notAFileAtPictureName_data();
+    void notAFileAtPictureName();
+    void lookalikeLeftoversAreLeftAlone_data();
+    void lookalikeLeftoversAreLeftAlone();
 };
 
 void TestDeployment::resourceLookup_data()
@@ -297,7 +304,7 @@ void TestDeployment::refusesHostileArchive()
     QVERIFY(!QFile::exists(QStringLiteral("/tmp/qorvanel-evil.jpg")));
 }
 
-void TestDeployment::linkAtStagingIsRemovedAsLink_data()
+void TestDeployment::linkAtStagingNameIsLeftAlone_data()
 {
     QTest::addColumn<QString>("staging");
     QTest::addColumn<bool>("complete"); // whether Images is already there and complete
@@ -306,7 +313,7 @@ void TestDeployment::linkAtStagingIsRemovedAsLink_data()
     QTest::newRow("beside a complete folder") << QStringLiteral(".Images.partial-abc123") << true;
 }
 
-void TestDeployment::linkAtStagingIsRemovedAsLink()
+void TestDeployment::linkAtStagingNameIsLeftAlone()
 {
     QFETCH(QString, staging);
     QFETCH(bool, complete);
@@ -321,11 +328,12 @@ void TestDeployment::linkAtStagingIsRemovedAsLink()
         QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/pic3.jpg"), jpeg("three")));
     }
 
+    // Not made by the program: neither it nor anything behind it is touched.
     QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
     QCOMPARE(everythingUnder(others), (QStringList{QStringLiteral("letter.txt"), QStringLiteral("pic2.jpg")}));
     QCOMPARE(testsupport::readFile(others + QStringLiteral("/pic2.jpg")), QByteArray("not a picture of yours"));
-    QCOMPARE(everythingUnder(target),
-             (QStringList{Images, QStringLiteral("Images/pic2.jpg"), QStringLiteral("Images/pic3.jpg")}));
+    QCOMPARE(QFileInfo(target + staging).symLinkTarget(), others);
+    QCOMPARE(everythingUnder(target + Images), (QStringList{QStringLiteral("pic2.jpg"), QStringLiteral("pic3.jpg")}));
     QVERIFY(!QFileInfo(target + Images).isSymLink());
 }
 
@@ -489,14 +497,129 @@ void TestDeployment::liveStagingFolderIsLeftAlone()
     const QString target = dir.path() + u'/';
     const QString live = target + QStringLiteral(".Images.partial-live");
     QVERIFY(QDir().mkpath(live));
+    QVERIFY(testsupport::writeFile(live + QStringLiteral("/.unpacking"), ".Images.partial-live"));
     QVERIFY(testsupport::writeFile(live + QStringLiteral("/pic2.jpg"), "being written"));
-    QVERIFY(QDir().mkpath(target + QStringLiteral(".Images.partial-dead")));
     const FolderLock working(live, LOCK_EX);
 
     QVERIFY(deployWithin(twoPictureArchive(), target, TwoPictures));
     QCOMPARE(everythingUnder(dir.path()),
-             (QStringList{QStringLiteral(".Images.partial-live"), QStringLiteral(".Images.partial-live/pic2.jpg"),
-                          Images, QStringLiteral("Images/pic2.jpg"), QStringLiteral("Images/pic3.jpg")}));
+             (QStringList{QStringLiteral(".Images.partial-live"), QStringLiteral(".Images.partial-live/.unpacking"),
+                          QStringLiteral(".Images.partial-live/pic2.jpg"), Images, QStringLiteral("Images/pic2.jpg"),
+                          QStringLiteral("Images/pic3.jpg")}));
+}
+
+void TestDeployment::foreignPictureFolderIsNotUsed_data()
+{
+    QTest::addColumn<int>("owner"); // -1: the running user
+    QTest::addColumn<int>("mode");
+    const int other = ::geteuid() == 0 ? 65534 : 0;
+    QTest::newRow("another user's folder") << other << 0755;
+    QTest::newRow("group-writable") << -1 << 0775;
+    QTest::newRow("writable by everyone") << -1 << 0777;
+    QTest::newRow("sticky but writable by everyone") << -1 << 01777;
+}
+
+void TestDeployment::foreignPictureFolderIsNotUsed()
+{
+    QFETCH(int, owner);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString target = dir.path() + u'/';
+    const QByteArray images = QFile::encodeName(target + Images);
+    QVERIFY(::mkdir(images.constData(), 0700) == 0);
+    QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/pic2.jpg"), jpeg("theirs")));
+    if (owner >= 0) {
+        QVERIFY(::chown(images.constData(), static_cast<uid_t>(owner), static_cast<gid_t>(-1)) == 0);
+    }
+    QVERIFY(::chmod(images.constData(), static_cast<mode_t>(mode)) == 0);
+
+    // Neither read as complete nor completed: the start goes on to the next folder.
+    QVERIFY(!app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
+    QCOMPARE(everythingUnder(dir.path()), (QStringList{Images, QStringLiteral("Images/pic2.jpg")}));
+    QCOMPARE(testsupport::readFile(target + QStringLiteral("Images/pic2.jpg")), jpeg("theirs"));
+}
+
+void TestDeployment::notAFileAtPictureName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("link") << QStringLiteral("link") << true;
+    QTest::newRow("named pipe") << QStringLiteral("fifo") << true;
+    QTest::newRow("socket") << QStringLiteral("socket") << true;
+    QTest::newRow("folder, which may hold the user's things") << QStringLiteral("folder") << false;
+}
+
+void TestDeployment::notAFileAtPictureName()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, restored);
+    const Neighbours folders(jpeg("owt")); // of the archive's size: a link to it would pass for the picture
+    const QString &target = folders.target;
+    const QString picture = target + QStringLiteral("Images/pic2.jpg");
+    QVERIFY(QDir().mkpath(target + Images));
+    QVERIFY(testsupport::writeFile(target + QStringLiteral("Images/pic3.jpg"), jpeg("three")));
+    const QByteArray path = QFile::encodeName(picture);
+    if (kind == u"link") {
+        QVERIFY(QFile::link(folders.others + QStringLiteral("/pic2.jpg"), picture));
+    } else if (kind == u"fifo") {
+        QVERIFY(::mkfifo(path.constData(), 0644) == 0);
+    } else if (kind == u"socket") {
+        QVERIFY(::mknod(path.constData(), S_IFSOCK | 0644, 0) == 0);
+    } else {
+        QVERIFY(QDir().mkpath(picture + QStringLiteral("/inside")));
+    }
+
+    QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, target, TwoPictures));
+    QCOMPARE(QFileInfo(picture).isSymLink(), false);
+    QCOMPARE(QFileInfo(picture).isFile(), restored);
+    if (restored) {
+        QCOMPARE(testsupport::readFile(picture), jpeg("two"));
+    }
+    QCOMPARE(testsupport::readFile(folders.others + QStringLiteral("/pic2.jpg")), jpeg("owt"));
+}
+
+void TestDeployment::lookalikeLeftoversAreLeftAlone_data()
+{
+    // What lies beside the picture folder under a name like a staging folder's; a real leftover of
+    // a start that was killed is in tst_signals.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("the user's text file") << QStringLiteral(".Images.partial.txt") << QStringLiteral("file");
+    QTest::newRow("the user's folder") << QStringLiteral(".Images.partial-mine") << QStringLiteral("folder");
+    QTest::newRow("a folder renamed to a staging name")
+        << QStringLiteral(".Images.partial-x") << QStringLiteral("folder");
+    QTest::newRow("a marker naming another folder")
+        << QStringLiteral(".Images.partial-abc") << QStringLiteral("moved leftover");
+    QTest::newRow("a link to a folder") << QStringLiteral(".Images.partial-link") << QStringLiteral("link");
+    QTest::newRow("the old fixed name") << QStringLiteral(".Images.partial") << QStringLiteral("folder");
+}
+
+void TestDeployment::lookalikeLeftoversAreLeftAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    const Neighbours folders("mine");
+    const QString planted = folders.target + name;
+    if (kind == u"file") {
+        QVERIFY(testsupport::writeFile(planted, "the user's notes"));
+    } else if (kind == u"link") {
+        QVERIFY(QFile::link(folders.others, planted));
+    } else {
+        QVERIFY(QDir().mkpath(planted + QStringLiteral("/letters")));
+        QVERIFY(testsupport::writeFile(planted + QStringLiteral("/letters/one.txt"), "dear"));
+        QVERIFY(testsupport::writeFile(planted + QStringLiteral("/pic2.jpg"), "a photo"));
+        if (kind == u"moved leftover") {
+            QVERIFY(testsupport::writeFile(planted + QStringLiteral("/.unpacking"), ".Images.partial-other"));
+        }
+    }
+    const QStringList before = everythingUnder(folders.dir.path());
+
+    QVERIFY(app::deployFolderArchive(twoPictureArchive(), Images, folders.target, TwoPictures));
+    QStringList expected = before;
+    expected << QStringLiteral("program/Images") << QStringLiteral("program/Images/pic2.jpg")
+             << QStringLiteral("program/Images/pic3.jpg");
+    expected.sort();
+    QCOMPARE(everythingUnder(folders.dir.path()), expected);
 }
 
 QTEST_MAIN(TestDeployment)

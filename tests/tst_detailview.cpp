@@ -1,13 +1,24 @@
 // Clicking a herb in the grid like a person: its picture beside its description.
 #include "WindowFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
@@ -24,7 +35,8 @@ private slots:
     void sameRowTwice();
     void movingWithoutClickChangesNothing();
     void clicksThatAreNoCellClicks();
-    void missingPicture();
+    void pictureNotAFile_data();
+    void pictureNotAFile();
 
 private:
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) { m_fixture->clickRow(row, button); }
@@ -108,20 +120,86 @@ void TestDetailView::clicksThatAreNoCellClicks()
     QVERIFY(picture().isNull());
 }
 
-void TestDetailView::missingPicture()
+void TestDetailView::pictureNotAFile_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");  // what the message says lies there
+    QTest::addColumn<bool>("restored"); // written afresh and shown at once
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("不存在") << true;
+    QTest::newRow("named pipe") << QStringLiteral("fifo") << QStringLiteral("命名管道") << true;
+    QTest::newRow("socket") << QStringLiteral("socket") << QStringLiteral("套接字") << true;
+    QTest::newRow("link to another picture") << QStringLiteral("link") << QStringLiteral("链接") << true;
+    QTest::newRow("random inside, JPEG at both ends") << QStringLiteral("random") << QString() << true;
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("文件夹") << false;
+}
+
+void TestDetailView::pictureNotAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QFETCH(bool, restored);
     clickRow(1);
     QVERIFY(!picture().isNull());
     const QString image =
         testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("SELECT 图像 FROM db WHERE 编号 = 3")).toString();
-    QVERIFY(QFile::remove(m_fixture->window().pictureFolder() + QStringLiteral("/pic%1.jpg").arg(image)));
+    const QString folder = m_fixture->window().pictureFolder();
+    const QString path = folder + QStringLiteral("/pic%1.jpg").arg(image);
+    QByteArray original;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        original = file.readAll();
+    }
+    QVERIFY(QFile::remove(path));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"fifo") {
+        QVERIFY(::mkfifo(name.constData(), 0644) == 0);
+    } else if (kind == u"socket") {
+        QVERIFY(::mknod(name.constData(), S_IFSOCK | 0644, 0) == 0);
+    } else if (kind == u"link") {
+        QVERIFY(QFile::link(folder + QStringLiteral("/pic2.jpg"), path));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"random") {
+        QByteArray damaged = original;
+        for (qsizetype i = 2; i < damaged.size() - 2; ++i) {
+            damaged[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
+    }
+    // Should the click block on the pipe, this opens its other end once the event loop has
+    // failed to answer, so that the test fails instead of hanging.
+    std::atomic<bool> answered = false;
+    std::atomic<bool> rescued = false;
+    std::unique_ptr<QThread> rescue(QThread::create([&] {
+        for (int i = 0; i < 100 && !answered; ++i) {
+            QThread::msleep(50);
+        }
+        if (!answered && kind == u"fifo") {
+            rescued = true;
+            ::close(::open(name.constData(), O_WRONLY | O_NONBLOCK));
+        }
+    }));
+    rescue->start();
+    QTimer::singleShot(0, [&answered] { answered = true; });
 
     clickRow(2);
-    QVERIFY(picture().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 4000);
+    rescue->wait();
+    QVERIFY(!rescued);
     QCOMPARE(description().section(u'\n', 0, 0),
              QStringLiteral("【药名】") + m_fixture->grid()->model()->index(2, 2).data().toString());
     QCOMPARE(m_fixture->messages.size(), 1);
-    QVERIFY(m_fixture->messages.first().contains(QStringLiteral("pic%1.jpg").arg(image)));
+    const QString &message = m_fixture->messages.first();
+    QVERIFY2(message.contains(QStringLiteral("pic%1.jpg").arg(image)) && message.contains(told), qPrintable(message));
+    QCOMPARE(message.contains(QStringLiteral("已重新写出")), restored);
+    QCOMPARE(picture().isNull(), !restored);
+    if (restored) {
+        QFile file(path);
+        QVERIFY(!QFileInfo(path).isSymLink() && file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+    }
 }
 
 QTEST_MAIN(TestDetailView)

@@ -37,6 +37,12 @@ void TestPictureFolder::choice_data()
     QTest::newRow("root, any folder") << static_cast<int>(User::Root) << 0755 << true << false;
     QTest::newRow("owned but unwritable") << owner << 0555 << true << false;
     QTest::newRow("program folder gone") << owner << 0755 << false << false;
+    // Anyone who may write the folder may rename the user's entries to the names the program uses.
+    QTest::newRow("group-writable team folder") << owner << 0775 << true << false;
+    QTest::newRow("writable by everyone") << owner << 0777 << true << false;
+    QTest::newRow("writable by others only") << owner << 0757 << true << false;
+    QTest::newRow("sticky and writable by everyone") << owner << 01777 << true << true;
+    QTest::newRow("sticky team folder") << owner << 01775 << true << true;
 }
 
 void TestPictureFolder::choice()

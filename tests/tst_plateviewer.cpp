@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
@@ -96,7 +97,10 @@ void TestPlateViewer::missingPictureOpensNothing()
     const QString image =
         testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("SELECT 图像 FROM db WHERE 编号 = 3")).toString();
     m_fixture->clickRow(0);
-    QVERIFY(QFile::remove(m_fixture->window().pictureFolder() + QStringLiteral("/pic%1.jpg").arg(image)));
+    // A folder at its name: nothing to show, and not the program's to replace.
+    const QString path = m_fixture->window().pictureFolder() + QStringLiteral("/pic%1.jpg").arg(image);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
     m_fixture->clickRow(2); // the box is emptied, with its message
     QCOMPARE(m_fixture->messages.size(), 1);
     clickPicture();

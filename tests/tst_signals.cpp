@@ -3,6 +3,8 @@
 // ordinary failure. Runs the built executable in folders of the test's own.
 #include "ProgramRun.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -10,6 +12,22 @@
 #include <memory>
 
 using qorvanel::testsupport::ProgramRun;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestSignals : public QObject
 {
@@ -20,6 +38,7 @@ private slots:
     void signalClosesTheWindow_data();
     void signalClosesTheWindow();
     void writePastFileSizeLimitIsAFailure();
+    void onlyARealLeftoverIsRemoved();
 
 private:
     // Starts the program; a size limit (in 1,024-byte blocks) if any. Returns once its lock exists,
@@ -77,6 +96,46 @@ void TestSignals::writePastFileSizeLimitIsAFailure()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(ProgramRun::filesIn(m_run->runtime), QStringList());
+}
+
+void TestSignals::onlyARealLeftoverIsRemoved()
+{
+    // A start killed while it unpacks leaves its staging folder; the next start removes that one
+    // and nothing else that merely looks like it.
+    const QString data = m_run->home + QStringLiteral("/.local/share/Qorvanel/");
+    QProcess killed;
+    killed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QVERIFY(m_run->start(killed));
+    const auto unpacking = [&data] {
+        const QStringList staging =
+            QDir(data).entryList({QStringLiteral(".Images.partial-*")}, QDir::Dirs | QDir::Hidden);
+        return staging.size() == 1 && QDir(data + staging.first()).entryList(QDir::Files).size() > 10;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(unpacking(), 60000);
+    killed.kill();
+    QVERIFY(killed.waitForFinished(60000));
+    const QStringList leftover = QDir(data).entryList({QStringLiteral(".Images.partial-*")}, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(leftover.size(), 1);
+
+    QVERIFY(QDir().mkpath(data + QStringLiteral(".Images.partial-mine")));
+    QVERIFY(writeFile(data + QStringLiteral(".Images.partial-mine/pic2.jpg"), "mine"));
+    QVERIFY(writeFile(data + QStringLiteral(".Images.partial.txt"), "notes"));
+    QVERIFY(QDir().mkpath(m_run->home + QStringLiteral("/mydocs")));
+    QVERIFY(writeFile(m_run->home + QStringLiteral("/mydocs/letter.txt"), "dear"));
+    QVERIFY(QDir().rename(m_run->home + QStringLiteral("/mydocs"), data + QStringLiteral(".Images.partial-x")));
+    QVERIFY(QFile::link(m_run->home, data + QStringLiteral(".Images.partial-link")));
+
+    QProcess program;
+    start(program);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data + QStringLiteral("Images")), 60000);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(ProgramRun::filesIn(data),
+             (QStringList{QStringLiteral(".Images.partial-link"), QStringLiteral(".Images.partial-mine"),
+                          QStringLiteral(".Images.partial-x"), QStringLiteral(".Images.partial.txt"),
+                          QStringLiteral("Images")}));
+    QCOMPARE(readFile(data + QStringLiteral(".Images.partial-x/letter.txt")), QByteArray("dear"));
+    QCOMPARE(readFile(data + QStringLiteral(".Images.partial-mine/pic2.jpg")), QByteArray("mine"));
 }
 
 QTEST_GUILESS_MAIN(TestSignals)

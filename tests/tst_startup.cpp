@@ -79,7 +79,6 @@ private slots:
     void copyPathTakenOver();
     void noRuntimeFolder();
     void picturesStoredNowhere();
-    void leftoverStagingFolderIsRemoved();
     void unwritableProgramFolderUsesUserData();
     void unwritableTemporaryFolder();
     void secondCopyLeavesFirstUndisturbed();
@@ -304,19 +303,6 @@ void TestStartup::picturesStoredNowhere()
     QCOMPARE(fixture.messages, QStringList());
     QVERIFY(!fixture.control<QTextEdit>("RichEdit1")->toPlainText().isEmpty());
     QVERIFY(fixture.control<QLabel>("Image2")->pixmap().isNull());
-}
-
-void TestStartup::leftoverStagingFolderIsRemoved()
-{
-    WindowFixture fixture;
-    const QString staging = fixture.programFolder + QStringLiteral(".Images.partial");
-    QVERIFY(QDir().mkpath(staging));
-    QVERIFY(testsupport::writeFile(staging + QStringLiteral("/pic2.jpg"), "half a picture"));
-
-    fixture.start();
-    QCOMPARE(filesIn(fixture.programFolder), QStringList{QStringLiteral("Images")});
-    QCOMPARE(filesIn(fixture.programFolder + QStringLiteral("Images")),
-             pictureNames(fixture.grid()->model()->rowCount()));
 }
 
 void TestStartup::unwritableProgramFolderUsesUserData()

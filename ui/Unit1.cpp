@@ -7,6 +7,7 @@
 #include "FileAt.h"
 #include "HerbDescription.h"
 #include "HerbSummary.h"
+#include "PictureFile.h"
 #include "PictureFolder.h"
 #include "PlateViewer.h"
 #include "PrescriptionWindow.h"
@@ -16,12 +17,14 @@
 #include "res.h"
 #include "ui_Unit1.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -72,11 +75,31 @@ QPixmap resourcePng(const QString &path)
     return QPixmap::fromImage(reader.read());
 }
 
-// The reader is chosen by the extension, as the picture box always did.
-QImage readPicture(QImageReader &reader)
+// A picture of the unpacked folder, decoded only once it is known to be a regular file of the
+// user's (a pipe at its name would block the reader for good); error says what failed.
+struct Picture
 {
-    reader.setDecideFormatFromContent(false);
-    return reader.read();
+    QImage image;
+    QString error;
+};
+
+Picture readPicture(const QString &path)
+{
+    const app::PictureFile file = app::openPicture(path);
+    if (file.kind != app::PictureKind::Regular) {
+        return {{}, app::pictureKindText(file.kind)};
+    }
+    QByteArray bytes = app::readPicture(file);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The reader is chosen by the extension, as the picture box always did.
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    Picture picture{reader.read(), {}};
+    if (picture.image.isNull()) {
+        picture.error = reader.errorString();
+    }
+    return picture;
 }
 
 // The grid's record indicator: a narrow column that marks the current row with ▶.
@@ -544,12 +567,24 @@ void TForm1::DBGrid1CellClick()
     if (m_ui->Image2->devicePixelRatio() > 1) {
         plate = decodedPlate(fields[0], LargePlateScale);
     }
+    QString failure;
     if (plate.isNull()) {
-        QString error;
-        plate = decodedPlate(fields[0], 1, &error);
+        plate = decodedPlate(fields[0], 1, &failure);
+        if (plate.isNull()) {
+            // Damaged, or something else at its name: written afresh from the program's own archive.
+            const QString target = m_pictureFolder.chopped(PictureFolderName.size());
+            const QStringList files{pictureFileName(fields[0]), largePictureFileName(fields[0])};
+            const bool restored = app::RestoreFolderFiles(PictureFolderName, target, files);
+            for (const QString &file : files) {
+                m_plates.remove(file);
+            }
+            if (restored && !(plate = decodedPlate(fields[0], 1)).isNull()) {
+                failure += QStringLiteral("\n这张图片已重新写出。");
+            }
+        }
         if (plate.isNull()) {
             clearPicture();
-            throw std::runtime_error(error.toStdString());
+            throw std::runtime_error(failure.toStdString());
         }
     }
     m_ui->Image2->setPixmap(plate);
@@ -558,6 +593,9 @@ void TForm1::DBGrid1CellClick()
     m_ui->Image2->setFocusPolicy(Qt::StrongFocus); // a shown plate can be opened from the keyboard
     m_shownHerb = m_model->fieldText(row, catalogue::Number).toLongLong();
     m_shownImage = fields[0];
+    if (!failure.isEmpty()) {
+        throw std::runtime_error(failure.toStdString());
+    }
 }
 
 QPixmap TForm1::decodedPlate(const QString &image, int scale, QString *error)
@@ -567,16 +605,15 @@ QPixmap TForm1::decodedPlate(const QString &image, int scale, QString *error)
         return *kept;
     }
     const QString path = m_pictureFolder + u'/' + fileName;
-    QImageReader reader(path);
-    QImage picture = readPicture(reader);
-    if (picture.isNull()) {
+    Picture picture = readPicture(path);
+    if (picture.image.isNull()) {
         if (error != nullptr) {
-            *error = QStringLiteral("无法加载图片 %1：%2").arg(QDir::toNativeSeparators(path), reader.errorString());
+            *error = QStringLiteral("无法加载图片 %1：%2").arg(QDir::toNativeSeparators(path), picture.error);
         }
         return {};
     }
-    picture.setDevicePixelRatio(scale); // the large plate at the plate's own logical size
-    auto *plate = new QPixmap(QPixmap::fromImage(std::move(picture)));
+    picture.image.setDevicePixelRatio(scale); // the large plate at the plate's own logical size
+    auto *plate = new QPixmap(QPixmap::fromImage(std::move(picture.image)));
     const QPixmap shown = *plate;
     m_plates.insert(fileName, plate, static_cast<qsizetype>(plate->width()) * plate->height() * plate->depth() / 8);
     return shown;
