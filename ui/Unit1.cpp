@@ -338,7 +338,7 @@ void TForm1::FormCreate()
             throw StartupFailure(QStringLiteral("无法在运行文件夹 %1 中写入中药数据库。").arg(folder));
         }
         m_connection.setDatabasePath(temporaryDatabasePath());
-        deployPictures();
+        preparePictures();
         try {
             Button_RefreshClick();
         } catch (const std::exception &) {
@@ -355,12 +355,44 @@ void TForm1::FormCreate()
 // Also written to the program's error output, for a start from a terminal or the desktop's log.
 void TForm1::startupFailed(const QString &text)
 {
+    checkPictures(); // its message, if any, comes first, as when it ran before the listing
     qWarning().noquote() << text;
     m_environment.message(text);
 }
 
+void TForm1::preparePictures()
+{
+    // Pictures an earlier start put in place are checked after the window's first paint; only a
+    // folder still to be unpacked is dealt with before the window shows, progress and all.
+    const QStringList choices =
+        app::pictureFolderChoices(m_environment.programFolder, m_environment.userDataFolder, m_environment.user);
+    if (!choices.isEmpty() && QFileInfo(choices.first() + PictureFolderName).isDir()) {
+        m_pictureFolder = choices.first() + PictureFolderName;
+        m_picturesUnchecked = true;
+        return;
+    }
+    deployPictures();
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_picturesUnchecked) {
+        // Queued, so that it runs once this frame is on the screen.
+        QMetaObject::invokeMethod(this, &TForm1::checkPictures, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::checkPictures()
+{
+    if (std::exchange(m_picturesUnchecked, false)) {
+        deployPictures();
+    }
+}
+
 void TForm1::deployPictures()
 {
+    m_pictureFolder.clear();
     QStringList pictures;
     try {
         for (const QString &image : catalogue::imageNames(m_connection)) {
@@ -561,6 +593,12 @@ void TForm1::DBGrid1CellClick()
     if (m_pictureFolder.isEmpty()) {
         clearPicture(); // the user was told once at start that no folder could hold them
         return;
+    }
+    if (m_picturesUnchecked) {
+        // The start's check of every picture is still to come: this herb's own are checked, and
+        // restored when missing or damaged, before they are shown.
+        app::DeployFolderArchive(PictureFolderName, m_pictureFolder.chopped(PictureFolderName.size()),
+                                 {pictureFileName(fields[0]), largePictureFileName(fields[0])});
     }
     // A screen with more than one device pixel per pixel gets the large plate; without it, the plain one.
     QPixmap plate;

@@ -74,12 +74,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void FormCreate();
     void FormClose();
     bool GridWheelWndProc(QWheelEvent *event);
     void startupFailed(const QString &text);
+    void preparePictures(); // a first start's unpacking now, a warm start's check after the first frame
+    void checkPictures();
     void deployPictures();
     void makeFirstRowCurrent();
     void clearPicture();
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<catalogue::CatalogueModel> m_model; // after the connection: its query goes first
     QLabel *m_statusText;
     QString m_pictureFolder;           // empty when the pictures could be stored nowhere
+    bool m_picturesUnchecked = false;  // the start's check of the folder has not run yet
     bool m_searchIsDefault = false;    // set when the search box first has the focus, never cleared
     std::optional<qint64> m_shownHerb; // 编号 of the herb whose picture Image2 shows
     QString m_shownImage;              // and its 图像, which names its picture files
