@@ -73,10 +73,21 @@ build/bench/bench_decipher --benchmark_repetitions=5 2>/dev/null |
     END { printf "deciphering one 功能 value (processor time)\t%.2f\tus\tOpenSSL DES-ECB\t%.2f\n", ours / 1000, ssl / 1000 }' >>"$results"
 
 echo
+# The goals, as ratios to the reference: the warm start within 1.25 of the empty window (1.5 at
+# most), a click and a pinyin search at scale within 1.5, deciphering within 5, the first start
+# within 1.3 of 7-Zip; memory is judged by what it adds to the empty window.
 awk -F'\t' '
-    BEGIN { printf "%-52s %12s  %-42s %12s  %6s\n", "figure", "value", "reference", "value", "ratio" }
+    function goal(figure) {
+        if (figure ~ /^start-up/) return "1.25 (1.5)"
+        if (figure ~ /^click/) return "1.5"
+        if (figure ~ /^search "renshen", [0-9][0-9][0-9][0-9][0-9]+ rows/) return "1.5"
+        if (figure ~ /^deciphering/) return "5"
+        if (figure ~ /^first start/) return "1.3"
+        return ""
+    }
+    BEGIN { printf "%-52s %12s  %-46s %12s  %6s  %s\n", "figure", "value", "reference", "value", "ratio", "goal" }
     {
         ratio = $5 > 0 ? $2 / $5 : 0
-        diff = ($3 == "MB") ? sprintf("  (+%.1f MB)", $2 - $5) : ""
-        printf "%-52s %9.2f %-2s  %-42s %9.2f %-2s  %6.2f%s\n", $1, $2, $3, $4, $5, $3, ratio, diff
+        diff = ($3 == "MB") ? sprintf("(+%.1f MB)", $2 - $5) : ""
+        printf "%-52s %9.2f %-2s  %-46s %9.2f %-2s  %6.2f  %s%s\n", $1, $2, $3, $4, $5, $3, ratio, goal($1), diff
     }' "$results"

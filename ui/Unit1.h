@@ -106,8 +106,8 @@ private:
     std::optional<qint64> m_shownHerb; // 编号 of the herb whose picture Image2 shows
     QString m_shownImage;              // and its 图像, which names its picture files
     // The plates shown last, decoded: a herb clicked again is not decoded again, and a long
-    // session keeps no more than a few megabytes of them.
-    QCache<QString, QPixmap> m_plates{4 * 1024 * 1024};
+    // session keeps no more than two megabytes of them (a large plate and a few plain ones).
+    QCache<QString, QPixmap> m_plates{2 * 1024 * 1024};
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
     PrescriptionWindow *m_prescription = nullptr;
     QMenu *m_gridMenu;
