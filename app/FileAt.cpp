@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -60,6 +61,21 @@ EntryType entryTypeAt(int folder, const QByteArray &name)
         return EntryType::Folder;
     }
     return S_ISREG(status.st_mode) ? EntryType::File : EntryType::Other;
+}
+
+bool descriptorsExhausted()
+{
+    // A few to spare: a start that failed may have closed some while it gave up.
+    constexpr rlim_t Spare = 8;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > 65536) {
+        return false; // not a limit anyone reaches by accident; counting up to it is too slow
+    }
+    rlim_t open = 0;
+    for (rlim_t fd = 0; fd < limit.rlim_cur; ++fd) {
+        open += ::fcntl(static_cast<int>(fd), F_GETFD) != -1 ? 1 : 0;
+    }
+    return open + Spare >= limit.rlim_cur;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)

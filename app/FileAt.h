@@ -44,6 +44,9 @@ bool removeAt(int folder, const QByteArray &name);
 bool removeEntry(const QString &path);
 // The names in a folder, "." and ".." left out.
 QList<QByteArray> namesIn(int folder);
+// Whether the process has (nearly) as many descriptors open as it may: every open then fails, and
+// the folders it names are not the cause.
+bool descriptorsExhausted();
 // Whether two stats are of one and the same file.
 bool sameFile(const struct stat &a, const struct stat &b);
 

@@ -44,13 +44,16 @@ public:
         HandedOver, // a running copy took the launch: this one ends
         Unanswered, // the owner did not answer in time (frozen, busy): the name stays its own
         NoBus,      // no session bus: the lock on the temporary copy decides alone
+        OtherUser,  // another user's connection holds the name: as without a bus, told on standard error
+        Ended,      // a termination signal came while waiting: the launch ends
     };
 
     explicit SingleInstance(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the name when nobody holds it (never from a live owner), else asks its owner to come
-    // to the front with these tokens.
+    // Takes the name when nobody holds it (never from a live owner), else asks its owner, when it
+    // is this user's, to come to the front with these tokens. The waits end on SIGTERM, SIGINT or
+    // SIGHUP.
     Outcome start(const LaunchTokens &launch, int timeoutMs = 3000);
 
     // Every activation from now on, and one that came before, brings the window to the front.
@@ -60,6 +63,7 @@ signals:
     void activated(const QString &activationToken, const QString &startupId);
 
 private:
+    Outcome handOver(const LaunchTokens &launch, int timeoutMs);
     void activate(const LaunchTokens &tokens);
     void release();
 

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <cstdio>
 
 namespace qorvanel::app {
 
@@ -33,6 +36,14 @@ void applyTabletLight(const MessageSink &message)
     palette.setColor(QPalette::Light, QColor(0xE8, 0xEC, 0xF0)); // the update-notes box's background
     QApplication::setPalette(palette);
     qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+void warnWithoutChineseFont()
+{
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) {
+        std::fprintf(stderr, "No font with Chinese characters is installed, so every text shows as boxes: "
+                             "install the package fonts-arphic-uming.\n");
+    }
 }
 
 } // namespace qorvanel::app

@@ -9,4 +9,8 @@ namespace qorvanel::app {
 // When the style cannot be loaded the user is told and the program runs in the desktop's look.
 void applyTabletLight(const MessageSink &message);
 
+// Without any font that has Chinese characters every text is boxes, and nothing on screen can say
+// why: one sentence on standard error names the package.
+void warnWithoutChineseFont();
+
 } // namespace qorvanel::app

@@ -35,13 +35,15 @@ int main(int argc, char *argv[])
 
     // Before the window: a second launch must not touch the temporary copy or the pictures.
     qorvanel::app::SingleInstance instance;
-    if (instance.start(launch) == qorvanel::app::SingleInstance::Outcome::HandedOver) {
+    if (const auto outcome = instance.start(launch); outcome == qorvanel::app::SingleInstance::Outcome::HandedOver ||
+                                                     outcome == qorvanel::app::SingleInstance::Outcome::Ended) {
         return 0;
     }
 
     // fontconfig does not know the Windows name of the Song face the layout asks for.
     QFont::insertSubstitutions(QStringLiteral("SimSun"),
                                {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
+    qorvanel::app::warnWithoutChineseFont();
     qorvanel::app::applyTabletLight(qorvanel::app::showPlainMessage);
 
     qorvanel::ui::TForm1 form(qorvanel::ui::Environment::system());

@@ -175,6 +175,9 @@ QSqlDatabase CatalogueConnection::database()
         throw std::runtime_error(QStringLiteral("数据库文件不存在：%1").arg(m_path).toStdString());
     }
     db.setDatabaseName(m_path);
+    // Another process holding the copy locked would otherwise freeze the window for SQLite's five
+    // seconds at every action; the action is refused at once with its message instead.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
     if (!db.open()) {
         fail(db.lastError());
     }

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -32,6 +34,7 @@ private slots:
     void editSeenByNextListing();
     void emptyTable();
     void failingListingReachesReport();
+    void copyLockedByAnotherProcess();
 
 private:
     void refresh() { QTest::mouseClick(m_fixture->control<QPushButton>("Button_Refresh"), Qt::LeftButton); }
@@ -127,6 +130,26 @@ void TestListing::failingListingReachesReport()
     // Said in the window's language, not in SQLite's.
     QCOMPARE(m_fixture->messages, QStringList{QStringLiteral("无法读取中药数据库（错误代码 1）。")});
     QCOMPARE(m_fixture->statusText(), before);
+}
+
+void TestListing::copyLockedByAnotherProcess()
+{
+    const QString before = m_fixture->statusText();
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(m_fixture->window().temporaryDatabasePath());
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        refresh();
+        QCOMPARE(m_fixture->messages, QStringList{QStringLiteral("中药数据库正被占用，请稍后再试。")});
+        QCOMPARE(m_fixture->statusText(), before);
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    m_fixture->messages.clear();
+    refresh();
+    QVERIFY(m_fixture->messages.isEmpty());
 }
 
 QTEST_MAIN(TestListing)

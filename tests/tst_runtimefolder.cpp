@@ -1,5 +1,6 @@
 // The private runtime folder and the lock on the temporary copy: whatever a crash, another host
 // or a hostile user left at their paths, a start takes them over without following a link.
+#include "FileAt.h"
 #include "OpenSslDes.h"
 #include "RuntimeFolder.h"
 
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +76,7 @@ private slots:
     void brokenLockIsTakenOver_data();
     void brokenLockIsTakenOver();
     void liveLockIsRespected();
+    void descriptorsRunningOut();
 };
 
 void TestRuntimeFolder::privateFolderIsMadePrivate()
@@ -228,6 +232,36 @@ void TestRuntimeFolder::liveLockIsRespected()
     first.unlock();
     QVERIFY(second.tryLock());
     QVERIFY(app::RuntimeLock::isHeld(path));
+}
+
+void TestRuntimeFolder::descriptorsRunningOut()
+{
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    QVERIFY(!app::descriptorsExhausted());
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+    QList<int> held;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+        held << fd;
+    }
+    const bool full = app::descriptorsExhausted();
+    for (int i = 0; i < 4; ++i) {
+        ::close(held.takeLast()); // a failed start may have let a few go
+    }
+    const bool nearlyFull = app::descriptorsExhausted();
+    for (int i = 0; i < 16; ++i) {
+        ::close(held.takeLast());
+    }
+    const bool roomLeft = app::descriptorsExhausted();
+    for (const int fd : std::as_const(held)) {
+        ::close(fd);
+    }
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
+    QVERIFY(full);
+    QVERIFY(nearlyFull);
+    QVERIFY(!roomLeft);
 }
 
 QTEST_GUILESS_MAIN(TestRuntimeFolder)

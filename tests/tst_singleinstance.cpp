@@ -18,7 +18,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <signal.h>
+#include <unistd.h>
 
 using qorvanel::app::LaunchTokens;
 using qorvanel::app::SingleInstance;
@@ -70,6 +72,64 @@ private:
     QString m_address;
     QStringList m_connections;
 };
+
+// A bus that other users may join too, as a shared or misconfigured session bus is: a daemon of
+// this test's own with a configuration that admits every user.
+class SharedBus
+{
+public:
+    SharedBus()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) {
+            return;
+        }
+        QFile::setPermissions(m_folder.path(),
+                              QFile::permissions(m_folder.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly)) {
+            return;
+        }
+        // Session bus rules, but any user may connect.
+        const QString rules = QStringLiteral("<busconfig><type>session</type><listen>unix:path=%1</listen>"
+                                             "<auth>EXTERNAL</auth><policy context='default'><allow user='*'/>"
+                                             "<allow send_destination='*' eavesdrop='true'/><allow eavesdrop='true'/>"
+                                             "<allow own='*'/></policy></busconfig>\n");
+        config.write(rules.arg(m_folder.filePath(QStringLiteral("bus"))).toUtf8());
+        config.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                                                       QStringLiteral("--config-file=") + config.fileName()});
+        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(10000)) {
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        }
+    }
+
+    ~SharedBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    [[nodiscard]] QString address() const { return m_address; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// The stranger owning the program's name; as another user when `asUser` is given (needs root).
+bool startPeer(QProcess &peer, const QString &address, const QString &mode, uid_t asUser = ::getuid())
+{
+    QStringList command{QStringLiteral(QORVANEL_BUSPEER), address, mode};
+    if (asUser != ::getuid()) {
+        command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(asUser),
+                              QStringLiteral("--regid=%1").arg(asUser), QStringLiteral("--clear-groups")} +
+                  command;
+    }
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(command.first(), command.mid(1));
+    return peer.waitForStarted() && peer.waitForReadyRead(10000) && peer.readLine() == "ready\n";
+}
 
 // A user of our own: a private runtime folder, a home, and the executable's folder beside them.
 class Session
@@ -175,6 +235,10 @@ private slots:
     void frozenFirstKeepsTheName();
     void peerCalls_data();
     void peerCalls();
+    void nameOfAnotherUser();
+    void answerOfTheWrongSignature();
+    void signalDuringTheWait_data();
+    void signalDuringTheWait();
 
 private:
     std::unique_ptr<PrivateBus> m_bus;
@@ -348,6 +412,84 @@ void TestSingleInstance::peerCalls()
         QCOMPARE(activated.size(), 0);
         QVERIFY(window.isMinimized());
     }
+}
+
+void TestSingleInstance::nameOfAnotherUser()
+{
+    if (::getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        QSKIP("running a peer as another user needs root and setpriv");
+    }
+    const SharedBus shared;
+    QVERIFY(!shared.address().isEmpty());
+    QProcess stranger;
+    QVERIFY(startPeer(stranger, shared.address(), QStringLiteral("answer"), 65534));
+
+    // Not a copy of this user's: the launch starts its own window, says why, and hands nothing over.
+    const Session session(shared.address());
+    QProcess launch;
+    QVERIFY(session.startFirst(launch));
+    QCOMPARE(launch.state(), QProcess::Running);
+    QVERIFY(launch.readAllStandardError().contains("Another user holds the name"));
+    QCOMPARE(stranger.readAllStandardOutput(), QByteArray());
+    stop(launch);
+    stop(stranger);
+}
+
+void TestSingleInstance::answerOfTheWrongSignature()
+{
+    const SharedBus shared;
+    QVERIFY(!shared.address().isEmpty());
+    QProcess stranger;
+    QVERIFY(startPeer(stranger, shared.address(), QStringLiteral("wrong-signature")));
+
+    const Session session(shared.address());
+    QProcess launch;
+    QVERIFY(session.startFirst(launch)); // its own window, not an exit as if handed over
+    QCOMPARE(launch.state(), QProcess::Running);
+    QVERIFY(stranger.readAllStandardOutput().startsWith("Activate"));
+    stop(launch);
+    stop(stranger);
+}
+
+void TestSingleInstance::signalDuringTheWait_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestSingleInstance::signalDuringTheWait()
+{
+    QFETCH(int, signal);
+    const Session session(m_bus->address());
+    QDBusConnection bus = m_bus->connect();
+    QProcess first;
+    QVERIFY(session.startFirst(first));
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+
+    // The launch is waiting for the frozen copy's answer once it is on the bus.
+    QProcess second;
+    session.start(second);
+    QVERIFY(second.waitForStarted());
+    const auto onTheBus = [&] {
+        const QStringList names = bus.interface()->registeredServiceNames().value();
+        return std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+            const QDBusReply<uint> pid = bus.interface()->servicePid(name);
+            return pid.isValid() && pid.value() == second.processId();
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(onTheBus(), 30000);
+    QTest::qWait(300);
+    ::kill(static_cast<pid_t>(second.processId()), signal);
+
+    // Well before the three seconds of the wait are over.
+    QVERIFY(second.waitForFinished(1500));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.readAllStandardError(), QByteArray());
+    QCOMPARE(ownerPid(bus), first.processId());
+    stop(first);
 }
 
 QTEST_MAIN(TestSingleInstance)

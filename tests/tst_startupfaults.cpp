@@ -62,6 +62,7 @@ private slots:
     void foldersLockedByOthersDoNotStopTheStart();
     void signalWhileWaitingForALock();
     void unpackerThatCannotBeLoaded();
+    void noChineseFont();
 };
 
 void TestStartupFaults::startupMessageNamesTheFault_data()
@@ -196,6 +197,24 @@ void TestStartupFaults::unpackerThatCannotBeLoaded()
     const QString parent = pictureParent(run);
     QVERIFY(!QFileInfo::exists(parent + QStringLiteral("/Images")));
     QVERIFY(QDir(parent).entryList({QStringLiteral(".Images.partial-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    endWithSignal(program);
+}
+
+void TestStartupFaults::noChineseFont()
+{
+    // A font configuration with no fonts at all: the window still starts, and the error output says why
+    // its texts are boxes.
+    const ProgramRun run(QStringLiteral(QORVANEL_EXECUTABLE));
+    QFile config(run.path(QStringLiteral("fonts.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                 QFile::encodeName(run.path(QStringLiteral("cache"))) + "</cachedir></fontconfig>\n");
+    config.close();
+    QProcess program;
+    QVERIFY(run.start(program, QStringLiteral("export FONTCONFIG_FILE='%1'").arg(config.fileName())));
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += program.readAllStandardError()).contains("fonts-arphic-uming"), said.constData(),
+                              60000);
     endWithSignal(program);
 }
 

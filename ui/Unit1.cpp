@@ -48,6 +48,7 @@ const QString StartupErrorMessage = QStringLiteral("程序发生未知错误,请
 namespace {
 
 const QString DatabaseFileName = QStringLiteral("_yj.dll");
+const QString TooManyOpenFiles = QStringLiteral("程序可同时打开的文件数已达上限（ulimit -n），请提高上限后再启动。");
 const QString PictureFolderName = QStringLiteral("Images");
 const QString EmptyPictureName = QStringLiteral("中药图片");
 constexpr int ColumnWidth = 100;
@@ -356,8 +357,10 @@ void TForm1::FormCreate()
 void TForm1::startupFailed(const QString &text)
 {
     checkPictures(); // its message, if any, comes first, as when it ran before the listing
-    qWarning().noquote() << text;
-    m_environment.message(text);
+    // Out of descriptors every file and folder fails: the limit is the cause to name, not them.
+    const QString said = app::descriptorsExhausted() ? StartupErrorMessage + u'\n' + TooManyOpenFiles : text;
+    qWarning().noquote() << said;
+    m_environment.message(said);
 }
 
 void TForm1::preparePictures()
@@ -413,6 +416,10 @@ void TForm1::deployPictures()
             return;
         }
         tried << QDir::toNativeSeparators(folder + PictureFolderName);
+    }
+    if (app::descriptorsExhausted()) {
+        startupFailed(StartupErrorMessage + u'\n' + TooManyOpenFiles);
+        return;
     }
     m_environment.message(QStringLiteral("无法保存中药图片，已尝试的文件夹：\n") + tried.join(u'\n'));
 }
