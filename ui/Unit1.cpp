@@ -427,6 +427,7 @@ void TForm1::deployPictures()
 // Safe to run again: the window's close and its destruction both end here.
 void TForm1::FormClose()
 {
+    m_picturesUnchecked = false; // a window closed before its first frame has nothing left to check
     m_model->clear();
     m_connection.close();
     if (m_lock.isLocked()) {
