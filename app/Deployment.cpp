@@ -149,22 +149,47 @@ bool isPlainFileName(const QString &file)
            !file.contains(u'\\') && !file.contains(QChar(0));
 }
 
+// Where the sampled hash reads: four short blocks spread through the file, cheap enough for
+// every picture at every start.
+constexpr int SampleBlocks = 4;
+constexpr qint64 SampleBlockSize = 32;
+
+template <typename Read> std::optional<quint64> sampled(qint64 size, Read read)
+{
+    quint64 hash = 14695981039346656037ULL; // 64-bit FNV-1a
+    for (int block = 1; block <= SampleBlocks; ++block) {
+        const qint64 offset = size * block / (SampleBlocks + 1);
+        const qint64 length = std::min(SampleBlockSize, size - offset);
+        char bytes[SampleBlockSize];
+        if (length > 0 && !read(bytes, offset, length)) {
+            return std::nullopt;
+        }
+        for (qint64 i = 0; i < length; ++i) {
+            hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ULL;
+        }
+    }
+    return hash;
+}
+
 // Whether a picture is in place: a regular file of the user's, a JPEG of the size the archive
-// holds. Anything else at its name is the program's to restore but a folder, which may hold the
-// user's things: it counts as there, and the click says what it is.
+// holds, with the bytes sampled inside it. Anything else at its name is the program's to restore
+// but a folder, which may hold the user's things: it counts as there, and the click says what it is.
 bool isInPlace(int folder, const QString &file, const FileSizes &sizes)
 {
     const PictureFile picture = openPictureAt(folder, QFile::encodeName(file));
-    const qint64 size = sizes.value(file, -1);
-    if (picture.kind != PictureKind::Regular || size < 0) {
+    const FileCheck check = sizes.value(file);
+    if (picture.kind != PictureKind::Regular || check.size < 0) {
         return picture.kind == PictureKind::Regular || picture.kind == PictureKind::Folder;
     }
+    const int in = picture.file.get();
+    const auto read = [in](char *bytes, qint64 offset, qint64 length) {
+        return ::pread(in, bytes, static_cast<size_t>(length), static_cast<off_t>(offset)) == length;
+    };
     unsigned char start[2] = {};
     unsigned char end[2] = {};
-    const int in = picture.file.get();
-    return picture.size == size && size >= 4 && ::pread(in, start, 2, 0) == 2 &&
-           ::pread(in, end, 2, static_cast<off_t>(size - 2)) == 2 && start[0] == 0xFF && start[1] == 0xD8 &&
-           end[0] == 0xFF && end[1] == 0xD9;
+    return picture.size == check.size && check.size >= 4 && ::pread(in, start, 2, 0) == 2 &&
+           ::pread(in, end, 2, static_cast<off_t>(check.size - 2)) == 2 && start[0] == 0xFF && start[1] == 0xD8 &&
+           end[0] == 0xFF && end[1] == 0xD9 && (!check.sample || sampled(check.size, read) == check.sample);
 }
 
 // The files of the list that are not in place in the folder.
@@ -545,23 +570,61 @@ bool deploy(QByteArrayView archive, const QString &name, int target, const QStri
 
 } // namespace
 
-FileSizes archiveFileSizes(QByteArrayView archive, const QString &name)
+quint64 sampleHash(QByteArrayView bytes)
 {
-    FileSizes sizes;
+    return *sampled(bytes.size(), [bytes](char *into, qint64 offset, qint64 length) {
+        std::copy_n(bytes.data() + offset, length, into);
+        return true;
+    });
+}
+
+namespace {
+
+FileSizes readFileChecks(QByteArrayView archive, const QString &name, bool withSamples)
+{
+    FileSizes checks;
     const Reader reader(archive);
     if (!reader.isOpen()) {
-        return sizes;
+        return checks;
     }
     const LibArchive &library = reader.library();
     const QString prefix = name + u'/';
     archive_entry *entry = nullptr;
     while (library.read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
         const QString path = reader.entryPath(entry);
-        if (path.startsWith(prefix) && library.entry_size_is_set(entry) != 0) {
-            sizes.insert(path.mid(prefix.size()), library.entry_size(entry));
+        if (!path.startsWith(prefix) || library.entry_size_is_set(entry) == 0) {
+            continue;
         }
+        FileCheck check{library.entry_size(entry), {}};
+        if (withSamples) {
+            QByteArray bytes;
+            const void *block = nullptr;
+            size_t size = 0;
+            la_int64_t offset = 0;
+            while (library.read_data_block(reader.get(), &block, &size, &offset) == ARCHIVE_OK) {
+                bytes.resize(static_cast<qsizetype>(offset));
+                bytes.append(static_cast<const char *>(block), static_cast<qsizetype>(size));
+            }
+            if (bytes.size() != check.size) {
+                return {};
+            }
+            check.sample = sampleHash(bytes);
+        }
+        checks.insert(path.mid(prefix.size()), check);
     }
-    return sizes;
+    return checks;
+}
+
+} // namespace
+
+FileSizes archiveFileSizes(QByteArrayView archive, const QString &name)
+{
+    return readFileChecks(archive, name, false);
+}
+
+FileSizes archiveFileChecks(QByteArrayView archive, const QString &name)
+{
+    return readFileChecks(archive, name, true);
 }
 
 QByteArray fileSizesText(const FileSizes &sizes)
@@ -570,7 +633,12 @@ QByteArray fileSizesText(const FileSizes &sizes)
     files.sort(); // the same archive always gives the same text
     QByteArray text;
     for (const QString &file : files) {
-        text += file.toUtf8() + '\t' + QByteArray::number(sizes.value(file)) + '\n';
+        const FileCheck check = sizes.value(file);
+        text += file.toUtf8() + '\t' + QByteArray::number(check.size);
+        if (check.sample) {
+            text += '\t' + QByteArray::number(*check.sample, 16);
+        }
+        text += '\n';
     }
     return text;
 }
@@ -582,11 +650,35 @@ FileSizes fileSizesFromText(QByteArrayView text)
         const qsizetype end = text.indexOf('\n');
         const QByteArrayView line = end < 0 ? text : text.first(end);
         text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
-        const qsizetype tab = line.lastIndexOf('\t');
+        // The name may hold tabs itself; the numbers never do.
+        QByteArrayView name = line;
+        QList<QByteArrayView> numbers;
+        for (int field = 0; field < 2; ++field) {
+            const qsizetype tab = name.lastIndexOf('\t');
+            if (tab <= 0) {
+                break;
+            }
+            numbers.prepend(name.sliced(tab + 1));
+            name = name.first(tab);
+        }
         bool number = false;
-        const qint64 size = tab > 0 ? line.sliced(tab + 1).toLongLong(&number) : 0;
+        FileCheck check;
+        // "<name>\t<size>\t<hash>", or "<name>\t<size>" from a list made before the hash.
+        if (numbers.size() == 2) {
+            bool isHash = false;
+            const quint64 hash = numbers[1].toULongLong(&isHash, 16);
+            check.size = numbers[0].toLongLong(&number);
+            if (number && isHash) {
+                check.sample = hash;
+            } else {
+                name = line.first(line.lastIndexOf('\t'));
+                check.size = numbers[1].toLongLong(&number);
+            }
+        } else if (numbers.size() == 1) {
+            check.size = numbers[0].toLongLong(&number);
+        }
         if (number) {
-            sizes.insert(QString::fromUtf8(line.first(tab)), size);
+            sizes.insert(QString::fromUtf8(name), check);
         }
     }
     return sizes;

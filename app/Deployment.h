@@ -8,10 +8,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qorvanel::app {
 
-// The size of each file of an archive's folder, by file name.
-using FileSizes = QHash<QString, qint64>;
+// What a start checks of each file of an archive's folder without reading the archive: its size
+// and, where known, a hash of a few bytes sampled inside it, so that a file of the right size
+// overwritten inside is found without decoding it.
+struct FileCheck
+{
+    qint64 size = -1;
+    std::optional<quint64> sample;
+    friend bool operator==(const FileCheck &, const FileCheck &) = default;
+};
+
+// The check of each file of an archive's folder, by file name.
+using FileSizes = QHash<QString, FileCheck>;
+
+// The sampled hash of a file's bytes.
+quint64 sampleHash(QByteArrayView bytes);
 
 // The type of the resource beside each packaged archive that lists its files' sizes (in
 // fileSizesText's form), so that a start finding every picture in place never reads the archive.
@@ -43,8 +58,10 @@ bool deployFolderArchive(QByteArrayView archive, const QString &name, const QStr
 // The sizes the archive's header gives the files of its folder `name`; empty for an archive that
 // cannot be read.
 FileSizes archiveFileSizes(QByteArrayView archive, const QString &name);
+// The same with each file's sampled hash, which reads every file of the archive.
+FileSizes archiveFileChecks(QByteArrayView archive, const QString &name);
 
-// The sizes as text, one "<file>\t<size>" line each in file order, and back.
+// The checks as text, one "<file>\t<size>\t<hash in hex>" line each in file order, and back.
 QByteArray fileSizesText(const FileSizes &sizes);
 FileSizes fileSizesFromText(QByteArrayView text);
 

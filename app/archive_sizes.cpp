@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QByteArray bytes = archive.readAll();
-    const qorvanel::app::FileSizes sizes = qorvanel::app::archiveFileSizes(bytes, arguments[2]);
+    const qorvanel::app::FileSizes sizes = qorvanel::app::archiveFileChecks(bytes, arguments[2]);
     if (sizes.isEmpty()) {
         std::fprintf(stderr, "%s: no files in %s, or the archive cannot be read\n", qPrintable(arguments[1]),
                      qPrintable(arguments[2]));

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +39,7 @@ class TestPackagedPictures : public QObject
 
 private slots:
     void completeFolderNeedsNoArchive();
+    void damagedPictureIsRestored_data();
     void damagedPictureIsRestored();
     void sizesAreThoseOfTheArchive();
 
@@ -60,27 +62,41 @@ void TestPackagedPictures::completeFolderNeedsNoArchive()
     QVERIFY(!libArchiveLoaded());
 }
 
+void TestPackagedPictures::damagedPictureIsRestored_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("cutShort"); // else the same size, its JPEG markers kept, random inside
+    QTest::newRow("cut short, as a full disk leaves a file") << QStringLiteral("pic575@2x.jpg") << true;
+    QTest::newRow("random inside, JPEG at both ends") << QStringLiteral("pic3.jpg") << false;
+}
+
 void TestPackagedPictures::damagedPictureIsRestored()
 {
+    QFETCH(QString, picture);
+    QFETCH(bool, cutShort);
     const QString target = m_dir.path() + u'/';
-    const QString damaged = target + QStringLiteral("Images/pic575@2x.jpg");
+    const QString damaged = target + Images + u'/' + picture;
     const QByteArray whole = testsupport::readFile(damaged);
     QVERIFY(whole.size() > 4);
-    QFile file(damaged);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.resize(whole.size() / 2)); // cut short, as a full disk leaves a file
-    file.close();
+    QByteArray bytes = whole;
+    if (cutShort) {
+        bytes.truncate(whole.size() / 2);
+    } else {
+        for (qsizetype i = 2; i < bytes.size() - 2; ++i) {
+            bytes[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        }
+    }
+    QVERIFY(testsupport::writeFile(damaged, bytes));
 
     QVERIFY(app::DeployFolderArchive(Images, target, packagedPictures()));
     QVERIFY(libArchiveLoaded());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), whole);
+    QCOMPARE(testsupport::readFile(damaged), whole);
 }
 
 void TestPackagedPictures::sizesAreThoseOfTheArchive()
 {
     const app::FileSizes carried = app::fileSizesFromText(app::resourceBytes(Images, app::FileSizesType.toString()));
-    QCOMPARE(carried, app::archiveFileSizes(app::resourceBytes(Images, QStringLiteral("exe")), Images));
+    QCOMPARE(carried, app::archiveFileChecks(app::resourceBytes(Images, QStringLiteral("exe")), Images));
     QStringList listed = carried.keys();
     listed.sort();
     QStringList expected = packagedPictures();
