@@ -7,7 +7,8 @@
 // bench_figures --memory empty|window PROGRAM_FOLDER
 //                                     peak resident memory after showing an empty window, or the
 //                                     window after a warm start (pictures already in PROGRAM_FOLDER)
-//                                     and after ten clicks and ten searches
+//                                     and after ten clicks and ten searches; each line gives the
+//                                     peak and the private memory (smaps_rollup) in kB
 // Every line printed is: figure, value, unit, reference, reference value (tab-separated).
 #include "BuildSettings.h"
 #include "DecipherField.h"
@@ -34,8 +35,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -256,6 +259,24 @@ void timingFigures()
                 QCoreApplication::processEvents();
             });
         print("click to description and picture", click, "ms", "the plate decoded and painted in a bare label", decode);
+        // A herb not shown before each time, so that its plate is decoded: rows further down the
+        // grid, scrolled to outside the timing.
+        int row = 10;
+        QPoint next;
+        const double fresh = medianMs(
+            51,
+            [&] {
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, next);
+                QCoreApplication::processEvents();
+            },
+            [&] {
+                description->clear();
+                const QModelIndex herb = grid->model()->index(row++, 2);
+                grid->scrollTo(herb);
+                next = grid->visualRect(herb).center();
+                QCoreApplication::processEvents();
+            });
+        print("click on a herb not shown before", fresh, "ms", "the plate decoded and painted in a bare label", decode);
     }
 
     for (const int copies : {1, Copies}) {
@@ -315,16 +336,28 @@ void timingFigures()
     }
 }
 
-long peakKilobytes()
+// The kilobytes of a "Name: <kB> kB" line of a /proc file, summed over every name given.
+long procKilobytes(const char *file, std::initializer_list<const char *> names)
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status(file);
     std::string line;
+    long sum = 0;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
+        for (const char *name : names) {
+            if (line.rfind(name, 0) == 0) {
+                sum += std::stol(line.substr(std::strlen(name)));
+            }
         }
     }
-    return -1;
+    return sum;
+}
+
+// Peak resident memory, and the private memory now: the pages no other process shares (shared
+// libraries' and fonts' pages mapped by others too are not counted).
+void printMemory(const char *label)
+{
+    std::printf("%s\t%ld\t%ld\n", label, procKilobytes("/proc/self/status", {"VmHWM:"}),
+                procKilobytes("/proc/self/smaps_rollup", {"Private_Clean:", "Private_Dirty:"}));
 }
 
 void settle()
@@ -344,7 +377,7 @@ int memoryFigures(const QString &which, const QString &programFolder)
         window.show();
         check(QTest::qWaitForWindowExposed(&window), "the empty window was never shown");
         settle();
-        std::printf("empty\t%ld\n", peakKilobytes());
+        printMemory("empty");
         return 0;
     }
     QTemporaryDir runtime;
@@ -360,7 +393,7 @@ int memoryFigures(const QString &which, const QString &programFolder)
     window.show();
     check(QTest::qWaitForWindowExposed(&window), "the window was never shown");
     settle();
-    std::printf("warm start\t%ld\n", peakKilobytes());
+    printMemory("warm start");
 
     auto *grid = window.findChild<QTableView *>(QStringLiteral("DBGrid1"));
     for (int row = 0; row < 10; ++row) {
@@ -379,7 +412,7 @@ int memoryFigures(const QString &which, const QString &programFolder)
         QCoreApplication::processEvents();
     }
     settle();
-    std::printf("ten clicks and ten searches\t%ld\n", peakKilobytes());
+    printMemory("ten clicks and ten searches");
     return 0;
 }
 

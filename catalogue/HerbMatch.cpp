@@ -1,5 +1,6 @@
 #include "HerbMatch.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace qorvanel::catalogue {
@@ -51,8 +51,8 @@ bool isLatinKeyword(QStringView keyword)
 
 namespace {
 
-// The toned vowels as the catalogue writes them, precomposed: a search folds the pinyin of every
-// row, and Unicode decomposition of each would cost more than the rest of the search.
+// The toned vowels as the catalogue writes them, precomposed: a large catalogue has tens of
+// thousands of pinyin texts to fold, and Unicode decomposition of each would cost more than a search.
 constexpr std::u16string_view TonedVowels = u"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü";
 constexpr std::u16string_view ToneFreeVowels = u"aaaaeeeeiiiioooouuuuuuuuu";
 static_assert(TonedVowels.size() == ToneFreeVowels.size());
@@ -81,10 +81,7 @@ QChar lower(QChar c)
     return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c.unicode() < 0x80 ? c : c.toLower();
 }
 
-// Folds into any containers that take push_back: the public result, or the buffers on the stack
-// that a search folds the pinyin of every row into.
-template <typename Letters, typename Starts>
-void foldInto(QStringView pinyin, Letters &letters, Starts &syllableStarts, Letters &initials)
+void foldInto(QStringView pinyin, QString &letters, QList<qsizetype> &syllableStarts, QString &initials)
 {
     bool syllableStart = true;
     forEachToneFree(pinyin, [&](QChar c) {
@@ -137,19 +134,20 @@ HerbKeyword::HerbKeyword(QString keyword)
 
 bool HerbKeyword::matchesPinyin(QStringView pinyin) const
 {
+    return !m_folded.isEmpty() && matchesPinyin(foldPinyin(pinyin));
+}
+
+bool HerbKeyword::matchesPinyin(const FoldedPinyin &pinyin) const
+{
     if (m_folded.isEmpty()) {
         return false;
     }
-    QVarLengthArray<QChar, 64> letters;
-    QVarLengthArray<QChar, 64> initials;
-    QVarLengthArray<qsizetype, 16> syllableStarts;
-    foldInto(pinyin, letters, syllableStarts, initials);
-    if (QStringView(initials.constData(), initials.size()).startsWith(m_folded)) {
+    if (QStringView(pinyin.initials).startsWith(m_folded)) {
         return true;
     }
-    const QStringView folded(letters.constData(), letters.size());
-    return std::any_of(syllableStarts.cbegin(), syllableStarts.cend(),
-                       [&](qsizetype start) { return folded.mid(start).startsWith(m_folded); });
+    const QStringView letters(pinyin.letters);
+    return std::any_of(pinyin.syllableStarts.cbegin(), pinyin.syllableStarts.cend(),
+                       [&](qsizetype start) { return letters.mid(start).startsWith(m_folded); });
 }
 
 bool HerbKeyword::matchesLatin(QStringView latinName) const
@@ -167,6 +165,29 @@ bool HerbKeyword::matchesLatin(QStringView latinName) const
     for (qsizetype at = 0; at + length <= latinName.size(); ++at) {
         qsizetype i = 0;
         while (i < length && folded(latinName[at + i]) == m_asciiFolded[i]) {
+            ++i;
+        }
+        if (i == length) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HerbKeyword::matchesLatin(QByteArrayView latinName) const
+{
+    if (!m_latin) {
+        return false;
+    }
+    // An all-ASCII name against an ASCII keyword needs no decoding: every letter folds as in ASCII.
+    if (m_asciiFolded.isEmpty() ||
+        !std::all_of(latinName.cbegin(), latinName.cend(), [](char c) { return static_cast<uchar>(c) < 0x80; })) {
+        return matchesLatin(QStringView(QString::fromUtf8(latinName)));
+    }
+    const qsizetype length = m_asciiFolded.size();
+    for (qsizetype at = 0; at + length <= latinName.size(); ++at) {
+        qsizetype i = 0;
+        while (i < length && lower(QLatin1Char(latinName[at + i])) == m_asciiFolded[i]) {
             ++i;
         }
         if (i == length) {
@@ -214,16 +235,35 @@ const HerbKeyword *preparedKeyword(sqlite3_context *context, sqlite3_value *keyw
     return static_cast<const HerbKeyword *>(sqlite3_get_auxdata(context, KeywordArgument));
 }
 
-using Match = bool (HerbKeyword::*)(QStringView) const;
+// Every distinct pinyin of a connection's catalogue, folded. Keyed by the stored text itself, so an
+// edited row simply misses and is folded afresh; it holds no more entries than the column has values.
+class FoldedPinyinCache
+{
+public:
+    const FoldedPinyin &folded(sqlite3_value *value)
+    {
+        const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                  sqlite3_value_bytes(value));
+        // Looked up without copying the value: after the first search nearly every call is a hit.
+        const auto found = m_folded.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        if (found != m_folded.cend()) {
+            return *found;
+        }
+        return *m_folded.insert(utf8.toByteArray(), foldPinyin(ValueText(value).view()));
+    }
 
-template <Match match> void matchFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+private:
+    QHash<QByteArray, FoldedPinyin> m_folded;
+};
+
+// Answers the row with 1 or 0; a null argument is 0. No exception may cross SQLite's C frames.
+template <typename Answer> void answerRow(sqlite3_context *context, sqlite3_value **arguments, Answer answer)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL ||
         sqlite3_value_type(arguments[KeywordArgument]) == SQLITE_NULL) {
         sqlite3_result_int(context, 0);
         return;
     }
-    // No exception may cross SQLite's C frames.
     try {
         const HerbKeyword *keyword = preparedKeyword(context, arguments[KeywordArgument]);
         if (keyword == nullptr) {
@@ -231,28 +271,39 @@ template <Match match> void matchFunction(sqlite3_context *context, int, sqlite3
             return;
         }
         // A Chinese keyword is turned away before the row's text is even read.
-        sqlite3_result_int(context, keyword->isLatin() && (keyword->*match)(ValueText(arguments[0]).view()) ? 1 : 0);
+        sqlite3_result_int(context, keyword->isLatin() && answer(*keyword, arguments[0]) ? 1 : 0);
     } catch (const std::bad_alloc &) {
         sqlite3_result_error_nomem(context);
     }
+}
+
+void pinyinMatches(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    auto *cache = static_cast<FoldedPinyinCache *>(sqlite3_user_data(context));
+    answerRow(context, arguments, [cache](const HerbKeyword &keyword, sqlite3_value *pinyin) {
+        return keyword.matchesPinyin(cache->folded(pinyin));
+    });
+}
+
+void latinMatches(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    answerRow(context, arguments, [](const HerbKeyword &keyword, sqlite3_value *latinName) {
+        return keyword.matchesLatin(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(latinName)),
+                                                   sqlite3_value_bytes(latinName)));
+    });
 }
 
 } // namespace
 
 void registerHerbMatching(sqlite3 *db)
 {
-    struct Function
-    {
-        const char *name;
-        void (*call)(sqlite3_context *, int, sqlite3_value **);
-    };
-    for (const Function &function : {Function{"PinyinMatches", &matchFunction<&HerbKeyword::matchesPinyin>},
-                                     Function{"LatinMatches", &matchFunction<&HerbKeyword::matchesLatin>}}) {
-        if (sqlite3_create_function_v2(db, function.name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function.call,
-                                       nullptr, nullptr, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(std::string("cannot register ") + function.name +
-                                     "() on the catalogue connection");
-        }
+    // SQLite owns the cache from here and deletes it with the connection, even when it refuses.
+    if (sqlite3_create_function_v2(db, "PinyinMatches", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new FoldedPinyinCache,
+                                   &pinyinMatches, nullptr, nullptr,
+                                   [](void *cache) { delete static_cast<FoldedPinyinCache *>(cache); }) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "LatinMatches", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &latinMatches,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw std::runtime_error("cannot register the herb matching functions on the catalogue connection");
     }
 }
 

@@ -2,6 +2,7 @@
 // and the SQL functions PinyinMatches() and LatinMatches() that the search runs them through.
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -40,9 +41,12 @@ public:
     // of its syllables ("renshen", "shen", "rensh" for rén shēn), or is a prefix of its syllables'
     // initials ("rs"; "dg" for dāng guī and dì gǔ pí).
     [[nodiscard]] bool matchesPinyin(QStringView pinyin) const;
+    [[nodiscard]] bool matchesPinyin(const FoldedPinyin &pinyin) const;
     // True when the keyword, with two letters or more, occurs in the Latin name ignoring case.
     // "%" and "_" are plain characters here.
     [[nodiscard]] bool matchesLatin(QStringView latinName) const;
+    // The same on the name as UTF-8, as SQLite holds it.
+    [[nodiscard]] bool matchesLatin(QByteArrayView latinName) const;
 
 private:
     QString m_keyword;
@@ -52,7 +56,8 @@ private:
 };
 
 // Registers PinyinMatches(pinyin, keyword) and LatinMatches(latinName, keyword), each true (1) or
-// false (0); a null argument is false. Throws std::runtime_error when SQLite refuses them.
+// false (0); a null argument is false. Each distinct pinyin is folded once for as long as the
+// connection lives, not once per search. Throws std::runtime_error when SQLite refuses them.
 void registerHerbMatching(sqlite3 *db);
 
 } // namespace qorvanel::catalogue

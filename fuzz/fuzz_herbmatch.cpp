@@ -139,5 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (const bool got = prepared.matchesLatin(latinName); got != latinReference(keyword, latinName)) {
         differ("Latin name", keyword, latinName, got);
     }
+    // As the search reads it: the name's UTF-8 bytes, as SQLite holds them.
+    const QByteArray latinUtf8 = latinName.toUtf8();
+    if (const bool got = prepared.matchesLatin(QByteArrayView(latinUtf8)); got != latinReference(keyword, latinName)) {
+        differ("Latin name as UTF-8", keyword, latinName, got);
+    }
     return 0;
 }

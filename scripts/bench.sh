@@ -56,10 +56,12 @@ for run in 1 2 3 4 5; do
 done | sort -n | sed -n 3p | awk -v first="$(cut -f2 "$work/firststart")" '
     { printf "first start to the window shown\t%s\tms\t7zz x of the archive, then sync\t%.1f\n", first, $1 / 1000 }' >>"$results"
 awk -F'\t' '
-    $1 == "empty" { empty = $2 } $1 != "empty" { kb[$1] = $2 }
+    $1 == "empty" { empty = $2; emptyPrivate = $3 } $1 != "empty" { kb[$1] = $2; private[$1] = $3 }
     END {
         printf "peak memory after a warm start (in process)\t%.1f\tMB\tthe empty window\t%.1f\n", kb["warm start"] / 1024, empty / 1024
+        printf "private memory after a warm start (smaps_rollup)\t%.1f\tMB\tthe empty window\t%.1f\n", private["warm start"] / 1024, emptyPrivate / 1024
         printf "peak memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", kb["ten clicks and ten searches"] / 1024, empty / 1024
+        printf "private memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", private["ten clicks and ten searches"] / 1024, emptyPrivate / 1024
     }' "$work/memory" >>"$results"
 
 build/bench/bench_figures >>"$results"
@@ -71,10 +73,21 @@ build/bench/bench_decipher --benchmark_repetitions=5 2>/dev/null |
     END { printf "deciphering one 功能 value (processor time)\t%.2f\tus\tOpenSSL DES-ECB\t%.2f\n", ours / 1000, ssl / 1000 }' >>"$results"
 
 echo
+# The goals, as ratios to the reference: the warm start within 1.25 of the empty window (1.5 at
+# most), a click and a pinyin search at scale within 1.5, deciphering within 5, the first start
+# within 1.3 of 7-Zip; memory is judged by what it adds to the empty window.
 awk -F'\t' '
-    BEGIN { printf "%-52s %12s  %-42s %12s  %6s\n", "figure", "value", "reference", "value", "ratio" }
+    function goal(figure) {
+        if (figure ~ /^start-up/) return "1.25 (1.5)"
+        if (figure ~ /^click/) return "1.5"
+        if (figure ~ /^search "renshen", [0-9][0-9][0-9][0-9][0-9]+ rows/) return "1.5"
+        if (figure ~ /^deciphering/) return "5"
+        if (figure ~ /^first start/) return "1.3"
+        return ""
+    }
+    BEGIN { printf "%-52s %12s  %-46s %12s  %6s  %s\n", "figure", "value", "reference", "value", "ratio", "goal" }
     {
         ratio = $5 > 0 ? $2 / $5 : 0
-        diff = ($3 == "MB") ? sprintf("  (+%.1f MB)", $2 - $5) : ""
-        printf "%-52s %9.2f %-2s  %-42s %9.2f %-2s  %6.2f%s\n", $1, $2, $3, $4, $5, $3, ratio, diff
+        diff = ($3 == "MB") ? sprintf("(+%.1f MB)", $2 - $5) : ""
+        printf "%-52s %9.2f %-2s  %-46s %9.2f %-2s  %6.2f  %s%s\n", $1, $2, $3, $4, $5, $3, ratio, goal($1), diff
     }' "$results"

@@ -23,6 +23,7 @@ private slots:
     void sqlFunctions_data();
     void sqlFunctions();
     void manyRowsThroughOneStatement();
+    void editedPinyinIsFoldedAfresh();
 };
 
 void TestHerbMatch::latinKeyword_data()
@@ -217,6 +218,18 @@ void TestHerbMatch::sqlFunctions_data()
                                       << QVariant(QStringLiteral("dg")) << 0;
     QTest::newRow("Latin") << QByteArray("SELECT LatinMatches('Ginseng Radix', ?)") << QVariant(QStringLiteral("radix"))
                            << 1;
+    QTest::newRow("Latin, any case") << QByteArray("SELECT LatinMatches('GINSENG RADIX', ?)")
+                                     << QVariant(QStringLiteral("seNG r")) << 1;
+    QTest::newRow("Latin, at the very end")
+        << QByteArray("SELECT LatinMatches('Radix', ?)") << QVariant(QStringLiteral("dix")) << 1;
+    QTest::newRow("Latin, no match") << QByteArray("SELECT LatinMatches('Radix', ?)")
+                                     << QVariant(QStringLiteral("dixa")) << 0;
+    QTest::newRow("Latin, % is plain") << QByteArray("SELECT LatinMatches('Radix', ?)")
+                                       << QVariant(QStringLiteral("r%x")) << 0;
+    QTest::newRow("Latin, accented name")
+        << QByteArray("SELECT LatinMatches('Rhizóma Coptidis', ?)") << QVariant(QStringLiteral("coptidis")) << 1;
+    QTest::newRow("Latin, accented letter is its own")
+        << QByteArray("SELECT LatinMatches('Rhizóma', ?)") << QVariant(QStringLiteral("rhizoma")) << 0;
     QTest::newRow("Latin, Chinese keyword")
         << QByteArray("SELECT LatinMatches('人参', ?)") << QVariant(QStringLiteral("人参")) << 0;
     QTest::newRow("null column") << QByteArray("SELECT LatinMatches(NULL, ?)") << QVariant(QStringLiteral("radix"))
@@ -243,6 +256,20 @@ void TestHerbMatch::manyRowsThroughOneStatement()
                            "FROM n",
                            QStringLiteral("renshen")),
              250);
+}
+
+void TestHerbMatch::editedPinyinIsFoldedAfresh()
+{
+    // Each pinyin is folded once per connection, by its stored text: a row whose pinyin changes
+    // must be matched by its new text, not by the fold of the old one.
+    MemoryDatabase memory;
+    QVERIFY(sqlite3_exec(memory.db, "CREATE TABLE db (拼音 TEXT); INSERT INTO db VALUES ('rén shēn')", nullptr, nullptr,
+                         nullptr) == SQLITE_OK);
+    const char *statement = "SELECT count(*) FROM db WHERE PinyinMatches(拼音, ?)";
+    QCOMPARE(memory.answer(statement, QStringLiteral("renshen")), 1);
+    QVERIFY(sqlite3_exec(memory.db, "UPDATE db SET 拼音 = 'dāng guī'", nullptr, nullptr, nullptr) == SQLITE_OK);
+    QCOMPARE(memory.answer(statement, QStringLiteral("renshen")), 0);
+    QCOMPARE(memory.answer(statement, QStringLiteral("dg")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestHerbMatch)

@@ -75,6 +75,7 @@ private slots:
     void damagedPicturesAreRestored();
     void missingLargePlatesAreRestored_data();
     void missingLargePlatesAreRestored();
+    void clickBeforeTheCheckRestoresItsPictureOnly();
     void copyPathTakenOver_data();
     void copyPathTakenOver();
     void noRuntimeFolder();
@@ -181,13 +182,15 @@ void TestStartup::damagedPicturesAreRestored()
                                    testsupport::readFile(pictures + QStringLiteral("pic7.jpg"))));
     QVERIFY(testsupport::writeFile(images + QStringLiteral("notes.txt"), "the user's own"));
 
-    ui::TForm1 &window = fixture.start();
+    // Checked once the window has shown its first frame.
+    QVERIFY(fixture.startShown());
+    ui::TForm1 &window = fixture.window();
+    QStringList expected = pictureNames(fixture.grid()->model()->rowCount()) << QStringLiteral("notes.txt");
+    expected.sort();
+    QTRY_COMPARE(filesIn(images), expected);
     QVERIFY(fixture.messages.isEmpty());
     QCOMPARE(window.pictureFolder(), fixture.programFolder + QStringLiteral("Images"));
     QCOMPARE(filesIn(fixture.programFolder), QStringList{QStringLiteral("Images")});
-    QStringList expected = pictureNames(fixture.grid()->model()->rowCount()) << QStringLiteral("notes.txt");
-    expected.sort();
-    QCOMPARE(filesIn(images), expected);
     for (const char *name : {"pic5.jpg", "pic6.jpg", "pic7.jpg"}) {
         QCOMPARE(testsupport::readFile(images + QLatin1String(name)),
                  testsupport::readFile(pictures + QLatin1String(name)));
@@ -222,15 +225,70 @@ void TestStartup::missingLargePlatesAreRestored()
         QVERIFY(copied.open(QIODevice::ReadWrite) && copied.setFileTime(old, QFileDevice::FileModificationTime));
     }
 
-    fixture.start();
+    QVERIFY(fixture.startShown());
+    QTRY_COMPARE(filesIn(images), pictureNames(fixture.grid()->model()->rowCount()));
     QVERIFY(fixture.messages.isEmpty());
-    QCOMPARE(filesIn(images), pictureNames(fixture.grid()->model()->rowCount()));
     for (const QString &file : pictureNames(fixture.grid()->model()->rowCount())) {
         QCOMPARE(testsupport::readFile(images + file), testsupport::readFile(pictures + file));
         if (present.contains(file)) {
             QCOMPARE(QFileInfo(images + file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
         }
     }
+}
+
+namespace {
+
+// The row of the grid whose herb's pictures are pic<image>.jpg and pic<image>@2x.jpg.
+int rowOfImage(const WindowFixture &fixture, const QString &image)
+{
+    const QAbstractItemModel *model = fixture.grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 1).data().toString() == image) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestStartup::clickBeforeTheCheckRestoresItsPictureOnly()
+{
+    const QString pictures = referencePictures();
+    WindowFixture fixture;
+    const QString images = fixture.programFolder + QStringLiteral("Images/");
+    QVERIFY(QDir().mkpath(images));
+    for (const QString &file : QDir(pictures).entryList(QDir::Files)) {
+        QVERIFY(QFile::copy(pictures + file, images + file));
+    }
+    const QByteArray pic5 = testsupport::readFile(pictures + QStringLiteral("pic5.jpg"));
+    const QByteArray pic6 = testsupport::readFile(pictures + QStringLiteral("pic6.jpg"));
+    QVERIFY(testsupport::writeFile(images + QStringLiteral("pic5.jpg"), pic5.first(pic5.size() / 2)));
+    QVERIFY(QFile::remove(images + QStringLiteral("pic5@2x.jpg")));
+    QVERIFY(testsupport::writeFile(images + QStringLiteral("pic6.jpg"), pic6.first(pic6.size() / 2)));
+
+    // Not shown yet, so the start's check has not run: the herb's own pictures are put right first.
+    ui::TForm1 &window = fixture.start();
+    const int row5 = rowOfImage(fixture, QStringLiteral("5"));
+    QVERIFY(row5 >= 0);
+    fixture.grid()->setCurrentIndex(fixture.grid()->model()->index(row5, 2));
+    window.DBGrid1CellClick();
+    QVERIFY(fixture.messages.isEmpty());
+    auto *box = fixture.control<QLabel>("Image2");
+    QCOMPARE(box->pixmap().toImage(),
+             QImage(pictures + QStringLiteral("pic5.jpg")).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(testsupport::readFile(images + QStringLiteral("pic5.jpg")), pic5);
+    QVERIFY(QFileInfo::exists(images + QStringLiteral("pic5@2x.jpg")));
+    QCOMPARE(testsupport::readFile(images + QStringLiteral("pic6.jpg")), pic6.first(pic6.size() / 2));
+
+    // Once the window is on the screen the check puts right the rest, and the next herb shows whole.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(testsupport::readFile(images + QStringLiteral("pic6.jpg")), pic6);
+    fixture.clickRow(rowOfImage(fixture, QStringLiteral("6")));
+    QCOMPARE(box->pixmap().toImage(),
+             QImage(pictures + QStringLiteral("pic6.jpg")).convertToFormat(QImage::Format_RGB32));
+    QVERIFY(fixture.messages.isEmpty());
 }
 
 void TestStartup::copyPathTakenOver_data()

@@ -4,10 +4,24 @@
 
 namespace qorvanel::ui {
 
+PictureBox::PictureBox(QWidget *parent)
+    : QLabel(parent)
+{
+    // The box paints every pixel of its own, so a new plate repaints the box alone and not the
+    // group box behind it as well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    // What the group box behind would show here: its style sheet's background, which the style
+    // sheet gives its palette too.
+    const QWidget *behind = parentWidget() != nullptr ? parentWidget() : this;
+    painter.fillRect(rect(), behind->palette().brush(behind->backgroundRole()));
     const QPixmap plate = pixmap();
     if (plate.isNull()) {
+        painter.end();
         QLabel::paintEvent(event);
         return;
     }
@@ -16,7 +30,6 @@ void PictureBox::paintEvent(QPaintEvent *event)
     // The offset is rounded towards zero, as QLabel does at scale 1.
     const QRect box = contentsRect();
     const QSize size = plate.deviceIndependentSize().toSize();
-    QPainter painter(this);
     // At a ratio other than the plate's (1.5 with the large plate) the plate is resampled, not blocky.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     drawFrame(&painter);

@@ -12,7 +12,7 @@ class PictureBox : public QLabel
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit PictureBox(QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

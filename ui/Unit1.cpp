@@ -103,14 +103,6 @@ Picture readPicture(const QString &path)
     return picture;
 }
 
-// The large plate at the plate's own logical size; null when it cannot be read.
-QPixmap readLargePlate(const QString &path)
-{
-    QImage plate = readPicture(path).image;
-    plate.setDevicePixelRatio(LargePlateScale);
-    return QPixmap::fromImage(std::move(plate));
-}
-
 // The grid's record indicator: a narrow column that marks the current row with ▶.
 class RecordIndicator : public QHeaderView
 {
@@ -347,7 +339,7 @@ void TForm1::FormCreate()
             throw StartupFailure(QStringLiteral("无法在运行文件夹 %1 中写入中药数据库。").arg(folder));
         }
         m_connection.setDatabasePath(temporaryDatabasePath());
-        deployPictures();
+        preparePictures();
         try {
             Button_RefreshClick();
         } catch (const std::exception &) {
@@ -364,14 +356,46 @@ void TForm1::FormCreate()
 // Also written to the program's error output, for a start from a terminal or the desktop's log.
 void TForm1::startupFailed(const QString &text)
 {
+    checkPictures(); // its message, if any, comes first, as when it ran before the listing
     // Out of descriptors every file and folder fails: the limit is the cause to name, not them.
     const QString said = app::descriptorsExhausted() ? StartupErrorMessage + u'\n' + TooManyOpenFiles : text;
     qWarning().noquote() << said;
     m_environment.message(said);
 }
 
+void TForm1::preparePictures()
+{
+    // Pictures an earlier start put in place are checked after the window's first paint; only a
+    // folder still to be unpacked is dealt with before the window shows, progress and all.
+    const QStringList choices =
+        app::pictureFolderChoices(m_environment.programFolder, m_environment.userDataFolder, m_environment.user);
+    if (!choices.isEmpty() && QFileInfo(choices.first() + PictureFolderName).isDir()) {
+        m_pictureFolder = choices.first() + PictureFolderName;
+        m_picturesUnchecked = true;
+        return;
+    }
+    deployPictures();
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_picturesUnchecked) {
+        // Queued, so that it runs once this frame is on the screen.
+        QMetaObject::invokeMethod(this, &TForm1::checkPictures, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::checkPictures()
+{
+    if (std::exchange(m_picturesUnchecked, false)) {
+        deployPictures();
+    }
+}
+
 void TForm1::deployPictures()
 {
+    m_pictureFolder.clear();
     QStringList pictures;
     try {
         for (const QString &image : catalogue::imageNames(m_connection)) {
@@ -403,6 +427,7 @@ void TForm1::deployPictures()
 // Safe to run again: the window's close and its destruction both end here.
 void TForm1::FormClose()
 {
+    m_picturesUnchecked = false; // a window closed before its first frame has nothing left to check
     m_model->clear();
     m_connection.close();
     if (m_lock.isLocked()) {
@@ -577,30 +602,36 @@ void TForm1::DBGrid1CellClick()
         clearPicture(); // the user was told once at start that no folder could hold them
         return;
     }
+    if (m_picturesUnchecked) {
+        // The start's check of every picture is still to come: this herb's own are checked, and
+        // restored when missing or damaged, before they are shown.
+        app::DeployFolderArchive(PictureFolderName, m_pictureFolder.chopped(PictureFolderName.size()),
+                                 {pictureFileName(fields[0]), largePictureFileName(fields[0])});
+    }
     // A screen with more than one device pixel per pixel gets the large plate; without it, the plain one.
     QPixmap plate;
     if (m_ui->Image2->devicePixelRatio() > 1) {
-        plate = readLargePlate(m_pictureFolder + u'/' + largePictureFileName(fields[0]));
+        plate = decodedPlate(fields[0], LargePlateScale);
     }
     QString failure;
     if (plate.isNull()) {
-        const QString path = m_pictureFolder + u'/' + pictureFileName(fields[0]);
-        Picture picture = readPicture(path);
-        if (picture.image.isNull()) {
-            failure = QStringLiteral("无法加载图片 %1：%2").arg(QDir::toNativeSeparators(path), picture.error);
+        plate = decodedPlate(fields[0], 1, &failure);
+        if (plate.isNull()) {
             // Damaged, or something else at its name: written afresh from the program's own archive.
             const QString target = m_pictureFolder.chopped(PictureFolderName.size());
-            if (app::RestoreFolderFiles(PictureFolderName, target,
-                                        {pictureFileName(fields[0]), largePictureFileName(fields[0])}) &&
-                !(picture = readPicture(path)).image.isNull()) {
+            const QStringList files{pictureFileName(fields[0]), largePictureFileName(fields[0])};
+            const bool restored = app::RestoreFolderFiles(PictureFolderName, target, files);
+            for (const QString &file : files) {
+                m_plates.remove(file);
+            }
+            if (restored && !(plate = decodedPlate(fields[0], 1)).isNull()) {
                 failure += QStringLiteral("\n这张图片已重新写出。");
             }
         }
-        if (picture.image.isNull()) {
+        if (plate.isNull()) {
             clearPicture();
             throw std::runtime_error(failure.toStdString());
         }
-        plate = QPixmap::fromImage(picture.image);
     }
     m_ui->Image2->setPixmap(plate);
     m_ui->Image2->setAccessibleName(fields[1] + QStringLiteral("的图片"));
@@ -611,6 +642,27 @@ void TForm1::DBGrid1CellClick()
     if (!failure.isEmpty()) {
         throw std::runtime_error(failure.toStdString());
     }
+}
+
+QPixmap TForm1::decodedPlate(const QString &image, int scale, QString *error)
+{
+    const QString fileName = scale == LargePlateScale ? largePictureFileName(image) : pictureFileName(image);
+    if (const QPixmap *kept = m_plates.object(fileName)) {
+        return *kept;
+    }
+    const QString path = m_pictureFolder + u'/' + fileName;
+    Picture picture = readPicture(path);
+    if (picture.image.isNull()) {
+        if (error != nullptr) {
+            *error = QStringLiteral("无法加载图片 %1：%2").arg(QDir::toNativeSeparators(path), picture.error);
+        }
+        return {};
+    }
+    picture.image.setDevicePixelRatio(scale); // the large plate at the plate's own logical size
+    auto *plate = new QPixmap(QPixmap::fromImage(std::move(picture.image)));
+    const QPixmap shown = *plate;
+    m_plates.insert(fileName, plate, static_cast<qsizetype>(plate->width()) * plate->height() * plate->depth() / 8);
+    return shown;
 }
 
 void TForm1::clearPicture()
@@ -638,8 +690,7 @@ void TForm1::Image2Click()
     // The viewer enlarges the plate about threefold: the large one stays sharp there on any screen.
     QPixmap plate = m_ui->Image2->pixmap();
     if (plate.devicePixelRatio() < LargePlateScale) {
-        if (const QPixmap large = readLargePlate(m_pictureFolder + u'/' + largePictureFileName(m_shownImage));
-            !large.isNull()) {
+        if (const QPixmap large = decodedPlate(m_shownImage, LargePlateScale); !large.isNull()) {
             plate = large;
         }
     }

@@ -6,7 +6,9 @@
 #include "MessageBox.h"
 #include "RuntimeFolder.h"
 
+#include <QCache>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -72,15 +74,21 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void FormCreate();
     void FormClose();
     bool GridWheelWndProc(QWheelEvent *event);
     void startupFailed(const QString &text);
+    void preparePictures(); // a first start's unpacking now, a warm start's check after the first frame
+    void checkPictures();
     void deployPictures();
     void makeFirstRowCurrent();
     void clearPicture();
+    // The plate of a 图像 value (scale 1) or the one drawn at twice its size (scale 2), decoded;
+    // null, with the reason in error, when it cannot be read.
+    QPixmap decodedPlate(const QString &image, int scale, QString *error = nullptr);
     void showGridMenu(const QContextMenuEvent *event); // 加入配伍检查 for the row
     void openLink(const char *setting);
     // Runs a handler; a failure becomes the default error report and the window goes on.
@@ -92,10 +100,14 @@ private:
     catalogue::CatalogueConnection m_connection;
     std::unique_ptr<catalogue::CatalogueModel> m_model; // after the connection: its query goes first
     QLabel *m_statusText;
-    QString m_pictureFolder;              // empty when the pictures could be stored nowhere
-    bool m_searchIsDefault = false;       // set when the search box first has the focus, never cleared
-    std::optional<qint64> m_shownHerb;    // 编号 of the herb whose picture Image2 shows
-    QString m_shownImage;                 // and its 图像, which names its picture files
+    QString m_pictureFolder;           // empty when the pictures could be stored nowhere
+    bool m_picturesUnchecked = false;  // the start's check of the folder has not run yet
+    bool m_searchIsDefault = false;    // set when the search box first has the focus, never cleared
+    std::optional<qint64> m_shownHerb; // 编号 of the herb whose picture Image2 shows
+    QString m_shownImage;              // and its 图像, which names its picture files
+    // The plates shown last, decoded: a herb clicked again is not decoded again, and a long
+    // session keeps no more than two megabytes of them (a large plate and a few plain ones).
+    QCache<QString, QPixmap> m_plates{2 * 1024 * 1024};
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
     PrescriptionWindow *m_prescription = nullptr;
     QMenu *m_gridMenu;
