@@ -331,6 +331,8 @@ void TForm1::FormCreate()
             throw StartupFailure(QStringLiteral("无法打开运行文件夹 %1 中的中药数据库。").arg(folder));
         }
         m_ui->DBGrid1->viewport()->installEventFilter(this);
+        // The check reads the herbs now, as packaged, so that no edit in the grid changes what it applies.
+        prescription();
     } catch (const StartupFailure &failure) {
         startupFailed(StartupErrorMessage + u'\n' + QString::fromStdString(failure.what()));
     } catch (...) {
