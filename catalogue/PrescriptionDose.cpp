@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -124,12 +125,12 @@ QList<DoseRange> usageRanges(const QString &usage)
             if (unit == u'克') {
                 unit = QStringLiteral("g");
             }
-            ranges << DoseRange{route,
-                                match.captured(1).toDouble(),
-                                match.captured(2).toDouble(),
-                                unit,
-                                partBefore(lead),
-                                sentence.trimmed()};
+            // A range written high to low ("9～3g") is still the same range.
+            const double first = match.captured(1).toDouble();
+            const double second = match.captured(2).toDouble();
+            const double low = std::min(first, second);
+            const double high = std::max(first, second);
+            ranges << DoseRange{route, low, high, unit, partBefore(lead), sentence.trimmed()};
         }
     }
     return ranges;
