@@ -1,6 +1,7 @@
-// What the prescription check costs at each change of its list, on the packaged catalogue: reading
-// which herbs the grid has edited, checking, and writing the report, for lists of 50 and 574 herbs
-// and one of 5,000 (every herb several times, each with a dose). Prints one line a figure, beside
+// What the prescription check costs on the packaged catalogue: reading its herbs at start; at each
+// change of its list, checking and writing the report, for lists of 50 and 574 herbs and one of
+// 5,000 (every herb several times, each with a dose); and reading which herbs the grid has edited,
+// which an edit in the grid or showing the window does. Prints one line a figure, beside
 // one frame at 60 Hz, in the table format of scripts/bench.sh.
 #include "BuildSettings.h"
 #include "PackagedDataPaths.h"
@@ -21,20 +22,17 @@ namespace {
 
 constexpr double FrameMs = 1000.0 / 60.0;
 
-double medianMs(catalogue::CatalogueConnection &connection, const catalogue::PrescriptionCatalogue &herbs,
-                const QList<qint64> &numbers, int runs)
+double medianMs(const catalogue::PrescriptionCatalogue &herbs, const QList<qint64> &numbers, int runs)
 {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const QSet<qint64> edited = herbs.editedHerbs(connection);
         QList<catalogue::PrescribedHerb> list;
         list.reserve(numbers.size());
         for (const qint64 number : numbers) {
             catalogue::PrescribedHerb herb = *herbs.herb(number);
             herb.grams = 9;
-            herb.edited = edited.contains(number);
             list << herb;
         }
         const QString report = catalogue::prescriptionReport(list, catalogue::checkPrescription(list));
@@ -60,6 +58,17 @@ int main(int argc, char **argv)
     }
     catalogue::CatalogueConnection connection(QStringLiteral("bench"), QByteArray(settings::DecipherKey));
     connection.setDatabasePath(path);
+    // Read once at start, on the copy the listing has opened.
+    (void)connection.database();
+    std::vector<double> reads;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const catalogue::PrescriptionCatalogue read(connection);
+        reads.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(reads.begin(), reads.end());
+    std::printf("reading the check's herbs at start\t%.2f\tms\tone frame at 60 Hz\t%.2f\n", reads[2], FrameMs);
     const catalogue::PrescriptionCatalogue herbs(connection);
     const QList<qint64> &all = herbs.numbers();
     QList<qint64> thousands;
@@ -75,8 +84,17 @@ int main(int argc, char **argv)
                  {"a change of the check, 574 herbs", all, 11},
                  {"a change of the check, 5,000 herbs", thousands, 5}};
     for (const auto &list : lists) {
-        std::printf("%s\t%.2f\tms\tone frame at 60 Hz\t%.2f\n", list.what,
-                    medianMs(connection, herbs, list.numbers, list.runs), FrameMs);
+        std::printf("%s\t%.2f\tms\tone frame at 60 Hz\t%.2f\n", list.what, medianMs(herbs, list.numbers, list.runs),
+                    FrameMs);
     }
+    std::vector<double> edits;
+    for (int run = 0; run < 11; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QSet<qint64> edited = herbs.editedHerbs(connection);
+        edits.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(edits.begin(), edits.end());
+    std::printf("reading the grid's edits for the check\t%.2f\tms\tone frame at 60 Hz\t%.2f\n", edits[5], FrameMs);
     return 0;
 }

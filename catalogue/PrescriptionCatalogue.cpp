@@ -83,13 +83,11 @@ QString rowText(const QSqlQuery &query, int from)
 } // namespace
 
 PrescriptionCatalogue::PrescriptionCatalogue(CatalogueConnection &connection)
+    : m_connection(connection)
 {
-    // Deciphered() is the search's own decipherment, run here once for the whole run.
     QSqlQuery query =
         execute(connection.database(),
-                QStringLiteral("SELECT 编号, 中药名, 拼音, 别名, 性味, Deciphered(用法), Deciphered(禁忌), "
-                               "拉丁语, * FROM db"),
-                {});
+                QStringLiteral("SELECT 编号, 中药名, 拼音, 别名, 性味, 用法, 禁忌, 拉丁语, * FROM db"), {});
     while (query.next()) {
         const qint64 number = query.value(0).toLongLong();
         Entry entry{PrescribedHerb{number,
@@ -97,12 +95,12 @@ PrescriptionCatalogue::PrescriptionCatalogue(CatalogueConnection &connection)
                                    query.value(2).toString(),
                                    query.value(3).toString(),
                                    query.value(4).toString(),
-                                   plainText(query.value(5).toString()),
-                                   plainText(query.value(6).toString()),
+                                   {},
+                                   {},
                                    {},
                                    {},
                                    false},
-                    query.value(7).toString(), rowText(query, 8)};
+                    query.value(7).toString(), rowText(query, 8), query.value(5).toString(), query.value(6).toString()};
         m_byName.insert(entry.herb.name, number);
         for (const QString &alias : aliasList(entry.herb.aliases)) {
             m_byAlias[alias].append(number);
@@ -114,9 +112,21 @@ PrescriptionCatalogue::PrescriptionCatalogue(CatalogueConnection &connection)
 
 std::optional<PrescribedHerb> PrescriptionCatalogue::herb(qint64 number) const
 {
-    const auto found = m_herbs.constFind(number);
-    if (found == m_herbs.cend()) {
+    const auto found = m_herbs.find(number);
+    if (found == m_herbs.end()) {
         return std::nullopt;
+    }
+    if (!found->deciphered) {
+        // Deciphered() is the search's own decipherment, of the texts as they were read.
+        QSqlQuery query = execute(m_connection.database(), QStringLiteral("SELECT Deciphered(?), Deciphered(?)"),
+                                  {found->storedUsage, found->storedCautions});
+        if (query.next()) {
+            found->herb.usage = plainText(query.value(0).toString());
+            found->herb.cautions = plainText(query.value(1).toString());
+        }
+        found->deciphered = true;
+        found->storedUsage.clear();
+        found->storedCautions.clear();
     }
     return found->herb;
 }
@@ -151,7 +161,7 @@ std::optional<HerbChoice> PrescriptionCatalogue::writtenHerb(const QString &writ
 {
     const QString name = written.trimmed();
     const auto choice = [this](qint64 number, ChoiceMatch match, const QString &form) {
-        const PrescribedHerb &herb = m_herbs.value(number).herb;
+        const PrescribedHerb &herb = m_herbs.constFind(number)->herb;
         return HerbChoice{number, herb.name, herb.pinyin, herb.aliases, match, form};
     };
     if (const auto found = m_byName.constFind(name); found != m_byName.cend()) {
@@ -210,7 +220,7 @@ QList<HerbChoice> PrescriptionCatalogue::choices(const QString &typed, int limit
     };
     QList<Ranked> ranked;
     for (qsizetype order = 0; order < m_order.size(); ++order) {
-        const Entry &entry = m_herbs.value(m_order[order]);
+        const Entry &entry = *m_herbs.constFind(m_order[order]);
         const PrescribedHerb &herb = entry.herb;
         std::optional<ChoiceMatch> match;
         QString written;

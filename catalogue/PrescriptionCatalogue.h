@@ -63,10 +63,13 @@ struct HerbChoice
 class PrescriptionCatalogue
 {
 public:
-    // Reads every herb. Throws std::runtime_error when the catalogue cannot be read.
+    // Reads every herb; its enciphered texts, as read now, are deciphered when it is first
+    // checked, so that reading costs a start little. Throws std::runtime_error when the catalogue
+    // cannot be read.
     explicit PrescriptionCatalogue(CatalogueConnection &connection);
 
     [[nodiscard]] qsizetype size() const { return m_order.size(); }
+    // Throws std::runtime_error when the herb's texts cannot be deciphered.
     [[nodiscard]] std::optional<PrescribedHerb> herb(qint64 number) const;
     [[nodiscard]] const QList<qint64> &numbers() const { return m_order; }
 
@@ -91,11 +94,15 @@ private:
     {
         PrescribedHerb herb;
         QString latinName;
-        QString row; // every field as stored, to tell an edit
+        QString row;         // every field as stored, to tell an edit
+        QString storedUsage; // 用法 and 禁忌 enciphered, until first checked
+        QString storedCautions;
+        bool deciphered = false;
     };
     [[nodiscard]] std::optional<qint64> uniqueNamed(const QString &name) const;
 
-    QHash<qint64, Entry> m_herbs;
+    CatalogueConnection &m_connection;
+    mutable QHash<qint64, Entry> m_herbs;
     QList<qint64> m_order;
     QHash<QString, qint64> m_byName;
     QHash<QString, QList<qint64>> m_byAlias;

@@ -212,7 +212,7 @@ PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connectio
     connect(m_remove, &QPushButton::clicked, this, &PrescriptionWindow::removeCurrent);
     m_list->installEventFilter(this); // Delete removes the chosen herb
     connect(m_clear, &QPushButton::clicked, this, &PrescriptionWindow::removeAll);
-    connect(m_pregnant, &QCheckBox::toggled, this, &PrescriptionWindow::recheck);
+    connect(m_pregnant, &QCheckBox::toggled, this, &PrescriptionWindow::check);
     connect(m_copy, &QPushButton::clicked, this, &PrescriptionWindow::copyReport);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     // Esc first closes the suggestions, then the window.
@@ -246,7 +246,7 @@ void PrescriptionWindow::addHerb(qint64 number)
 void PrescriptionWindow::add(const Entry &entry)
 {
     m_entries << entry;
-    recheck();
+    check();
     m_list->selectRow(m_list->rowCount() - 1);
 }
 
@@ -398,7 +398,7 @@ void PrescriptionWindow::addWritten(const QList<catalogue::WrittenHerb> &herbs)
             unknown << herb.written;
         }
     }
-    recheck();
+    check();
     m_list->selectRow(m_list->rowCount() - 1);
     if (!unknown.isEmpty()) {
         m_status->setText(QStringLiteral("以下药名在目录中找不到，未加入：%1。").arg(unknown.join(u'、')));
@@ -422,7 +422,7 @@ void PrescriptionWindow::doseEdited(QTableWidgetItem *item)
         this,
         [this, row] {
             const QString status = m_status->text();
-            recheck();
+            check();
             m_status->setText(status);
             m_list->selectRow(row);
         },
@@ -436,14 +436,14 @@ void PrescriptionWindow::removeCurrent()
         return;
     }
     m_entries.removeAt(row);
-    recheck();
+    check();
     m_list->selectRow(std::min(row, m_list->rowCount() - 1));
 }
 
 void PrescriptionWindow::removeAll()
 {
     m_entries.clear();
-    recheck();
+    check();
     m_input->setFocus();
 }
 
@@ -455,26 +455,36 @@ void PrescriptionWindow::closeSuggestions()
 
 void PrescriptionWindow::recheck()
 {
+    if (m_catalogue != nullptr) {
+        try {
+            m_edited = m_catalogue->editedHerbs(m_connection);
+        } catch (const std::exception &) {
+            // The copy cannot be read now; the check itself needs only what was read at the start.
+        }
+    }
+    check();
+}
+
+void PrescriptionWindow::check()
+{
     m_status->clear();
-    if (m_catalogue == nullptr) {
+    QList<catalogue::PrescribedHerb> herbs;
+    try {
+        if (m_catalogue == nullptr) {
+            throw std::runtime_error(m_catalogueError.toStdString());
+        }
+        for (const Entry &entry : std::as_const(m_entries)) {
+            catalogue::PrescribedHerb herb = m_catalogue->herb(entry.number).value();
+            herb.written = entry.written;
+            herb.grams = entry.grams;
+            herb.edited = m_edited.contains(entry.number);
+            herbs << herb;
+        }
+    } catch (const std::exception &error) {
         m_report.clear();
         m_copy->setEnabled(false);
-        m_findings->setPlainText(QStringLiteral("无法读取中药目录：") + m_catalogueError);
+        m_findings->setPlainText(QStringLiteral("无法读取中药目录：") + QString::fromStdString(error.what()));
         return;
-    }
-    QSet<qint64> edited;
-    try {
-        edited = m_catalogue->editedHerbs(m_connection);
-    } catch (const std::exception &) {
-        // The copy cannot be read now; the check itself needs only what was read at the start.
-    }
-    QList<catalogue::PrescribedHerb> herbs;
-    for (const Entry &entry : std::as_const(m_entries)) {
-        std::optional<catalogue::PrescribedHerb> herb = m_catalogue->herb(entry.number);
-        herb->written = entry.written;
-        herb->grams = entry.grams;
-        herb->edited = edited.contains(entry.number);
-        herbs << *herb;
     }
     showFindings(herbs, catalogue::checkPrescription(herbs, m_pregnant->isChecked()));
 }

@@ -5,6 +5,7 @@
 #include "PrescriptionCheck.h"
 #include "PrescriptionDose.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -36,7 +37,7 @@ public:
     // Shows the window in front with the focus in the box that adds herbs.
     void open();
     [[nodiscard]] QList<qint64> herbs() const;
-    // Checks the list again, marking the herbs the grid has changed since.
+    // Checks the list again, marking the herbs the grid has changed since the start.
     void recheck();
 
 protected:
@@ -63,13 +64,16 @@ private:
     void removeAll();
     void copyReport();
     void closeSuggestions();
+    // Checks the list as it now is; the herbs' edits as last read.
+    void check();
     void showFindings(const QList<catalogue::PrescribedHerb> &herbs, const QList<catalogue::Finding> &findings);
 
     catalogue::CatalogueConnection &m_connection;
     std::unique_ptr<catalogue::PrescriptionCatalogue> m_catalogue; // null when it could not be read
     QString m_catalogueError;
     QList<Entry> m_entries;
-    QString m_report; // the last check as Copy takes it
+    QSet<qint64> m_edited; // herbs the grid has changed, as of the last recheck()
+    QString m_report;      // the last check as Copy takes it
 
     QLineEdit *m_input;
     QStandardItemModel *m_suggestions;
