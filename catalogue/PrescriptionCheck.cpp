@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace qorvanel::catalogue {
@@ -182,7 +183,8 @@ public:
                 }
                 return 0;
             };
-            return std::pair(place(a.kind), a.kind) < std::pair(place(b.kind), b.kind);
+            // One kind may be worded two ways (妊娠禁用, 妊娠忌用); each wording is one group.
+            return std::tuple(place(a.kind), a.kind, a.heading) < std::tuple(place(b.kind), b.kind, b.heading);
         });
         return m_findings;
     }

@@ -170,7 +170,7 @@ void TestPrescriptionWindow::enterTakesTheFirstSuggestion()
     // each as written.
     typeAndEnter(QStringLiteral("棒槌"));
     typeAndEnter(QStringLiteral("人参"));
-    QCOMPARE(listed(), (QStringList{QStringLiteral("棒槌"), QStringLiteral("人参")}));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("棒槌（人参）"), QStringLiteral("人参")}));
     QVERIFY(part<QTextBrowser>("Findings")->toPlainText().contains(QStringLiteral("人参（加入了2次）")));
 }
 
@@ -261,7 +261,7 @@ void TestPrescriptionWindow::pasteAddsEveryHerbWithItsDose()
     auto *input = part<QLineEdit>("HerbInput");
     QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(listed(), (QStringList{QStringLiteral("人参"), QStringLiteral("白术"), QStringLiteral("茯苓"),
-                                    QStringLiteral("炙甘草")}));
+                                    QStringLiteral("炙甘草（甘草）")}));
     auto *list = part<QTableWidget>("Prescription");
     QCOMPARE(list->item(3, 1)->text(), QStringLiteral("6g"));
     QCOMPARE(part<QLabel>("CheckStatus")->text(), QStringLiteral("以下药名在目录中找不到，未加入：不是药名。"));

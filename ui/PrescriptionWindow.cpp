@@ -498,10 +498,11 @@ void PrescriptionWindow::showFindings(const QList<catalogue::PrescribedHerb> &he
         m_list->setRowCount(int(herbs.size()));
         for (int row = 0; row < herbs.size(); ++row) {
             const catalogue::PrescribedHerb &herb = herbs[row];
-            QString name = herb.shownName() + QStringLiteral("　") + herb.pinyin;
+            QString name = herb.shownName();
             if (!herb.written.isEmpty()) {
                 name += QStringLiteral("（") + herb.name + QStringLiteral("）");
             }
+            name += QStringLiteral("　") + herb.pinyin;
             auto *nameItem = new QTableWidgetItem(name);
             nameItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             auto *dose = new QTableWidgetItem(herb.grams ? catalogue::gramsText(*herb.grams) : QString());
