@@ -183,8 +183,11 @@ public:
                 }
                 return 0;
             };
-            // One kind may be worded two ways (妊娠禁用, 妊娠忌用); each wording is one group.
-            return std::tuple(place(a.kind), a.kind, a.heading) < std::tuple(place(b.kind), b.kind, b.heading);
+            // One kind may be worded two ways (妊娠禁用, 妊娠忌用); each wording is one group, 禁 first.
+            const auto key = [&place](const Finding &finding) {
+                return std::tuple(place(finding.kind), finding.kind, finding.heading.contains(u'忌'), finding.heading);
+            };
+            return key(a) < key(b);
         });
         return m_findings;
     }
