@@ -64,12 +64,6 @@ const QStringList &formSuffixes()
     return suffixes;
 }
 
-QStringList aliasList(const QString &aliases)
-{
-    static const QRegularExpression separators(QStringLiteral("[、，,；;\\s]+"));
-    return aliases.split(separators, Qt::SkipEmptyParts);
-}
-
 QString rowText(const QSqlQuery &query, int from)
 {
     QStringList fields;
@@ -81,6 +75,12 @@ QString rowText(const QSqlQuery &query, int from)
 }
 
 } // namespace
+
+QStringList aliasNames(const QString &aliases)
+{
+    static const QRegularExpression separators(QStringLiteral("[、，,；;\\s]+"));
+    return aliases.split(separators, Qt::SkipEmptyParts);
+}
 
 PrescriptionCatalogue::PrescriptionCatalogue(CatalogueConnection &connection)
     : m_connection(connection)
@@ -102,7 +102,7 @@ PrescriptionCatalogue::PrescriptionCatalogue(CatalogueConnection &connection)
                                    false},
                     query.value(7).toString(), rowText(query, 8), query.value(5).toString(), query.value(6).toString()};
         m_byName.insert(entry.herb.name, number);
-        for (const QString &alias : aliasList(entry.herb.aliases)) {
+        for (const QString &alias : aliasNames(entry.herb.aliases)) {
             m_byAlias[alias].append(number);
         }
         m_order << number;
@@ -239,7 +239,7 @@ QList<HerbChoice> PrescriptionCatalogue::choices(const QString &typed, int limit
             match = ChoiceMatch::Pinyin;
         } else if (latinName && latin.matchesLatin(entry.latinName)) {
             match = ChoiceMatch::Latin;
-        } else if (aliasList(herb.aliases).contains(keyword)) {
+        } else if (aliasNames(herb.aliases).contains(keyword)) {
             match = ChoiceMatch::WholeAlias;
             written = keyword;
         } else if (herb.aliases.contains(keyword)) {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -107,6 +108,9 @@ private:
     QHash<QString, qint64> m_byName;
     QHash<QString, QList<qint64>> m_byAlias;
 };
+
+// The names of a 别名 field, one by one.
+[[nodiscard]] QStringList aliasNames(const QString &aliases);
 
 // "人参 rén shēn" with the 别名 a suggestion matched or the form typed, for the suggestion list.
 [[nodiscard]] QString choiceText(const HerbChoice &choice);

@@ -35,12 +35,6 @@ QStringList cautionSentences(const QString &cautions)
     return sentences(cautions, ends);
 }
 
-QStringList aliasList(const QString &aliases)
-{
-    static const QRegularExpression separators(QStringLiteral("[、，,；;\\s]+"));
-    return aliases.split(separators, Qt::SkipEmptyParts);
-}
-
 // The sentence of a herb's 禁忌 that speaks of the other herb, by its name or by the rule's name
 // for its group; empty when there is none.
 QString sentenceNaming(const QString &cautions, const QStringList &names)
@@ -364,7 +358,7 @@ private:
         QSet<std::pair<qint64, qint64>> reported;
         for (const qsizetype i : std::as_const(m_distinct)) {
             const PrescribedHerb &naming = m_herbs[i];
-            for (const QString &alias : aliasList(naming.aliases)) {
+            for (const QString &alias : aliasNames(naming.aliases)) {
                 const auto found = m_byName.constFind(alias);
                 if (found == m_byName.cend() || *found == i) {
                     continue;
@@ -378,7 +372,7 @@ private:
                 Finding finding{FindingKind::Duplicate, {shown(m_herbs[a]), shown(m_herbs[b])}, {}, {}, {}};
                 for (const qsizetype each : {a, b}) {
                     const qsizetype other = each == a ? b : a;
-                    if (aliasList(m_herbs[each].aliases).contains(m_herbs[other].name)) {
+                    if (aliasNames(m_herbs[each].aliases).contains(m_herbs[other].name)) {
                         finding.quotes << Quote{shown(m_herbs[each]), QStringLiteral("别名"), m_herbs[each].aliases};
                     }
                 }
