@@ -215,6 +215,7 @@ QList<HerbChoice> PrescriptionCatalogue::choices(const QString &typed, int limit
     struct Ranked
     {
         HerbChoice choice;
+        ChoiceMatch rank;
         int commonness;
         qsizetype order;
     };
@@ -226,8 +227,10 @@ QList<HerbChoice> PrescriptionCatalogue::choices(const QString &typed, int limit
         QString written;
         if (herb.name == keyword) {
             match = ChoiceMatch::Name;
-        } else if (form && form->match == ChoiceMatch::WrittenForm && form->number == herb.number) {
-            match = ChoiceMatch::WrittenForm;
+        } else if (form && form->match != ChoiceMatch::Name && form->number == herb.number) {
+            // What the word names for certain ranks before names that merely hold it: 银花 is 金银花,
+            // not 山银花.
+            match = form->match;
             written = form->written;
         } else if (herb.name.startsWith(keyword)) {
             match = ChoiceMatch::NamePrefix;
@@ -246,13 +249,16 @@ QList<HerbChoice> PrescriptionCatalogue::choices(const QString &typed, int limit
             match = ChoiceMatch::AliasContains;
         }
         if (match) {
-            ranked << Ranked{
-                {herb.number, herb.name, herb.pinyin, herb.aliases, *match, written}, commonness(herb.name), order};
+            const bool named = form && form->number == herb.number && *match != ChoiceMatch::Name;
+            ranked << Ranked{{herb.number, herb.name, herb.pinyin, herb.aliases, *match, written},
+                             named ? ChoiceMatch::WrittenForm : *match,
+                             commonness(herb.name),
+                             order};
         }
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
-        return std::tuple(a.choice.match, a.commonness, a.choice.name.size(), a.order) <
-               std::tuple(b.choice.match, b.commonness, b.choice.name.size(), b.order);
+        return std::tuple(a.rank, a.commonness, a.choice.name.size(), a.order) <
+               std::tuple(b.rank, b.commonness, b.choice.name.size(), b.order);
     });
     QList<HerbChoice> choices;
     for (qsizetype i = 0; i < ranked.size() && i < limit; ++i) {

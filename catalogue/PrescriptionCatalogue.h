@@ -37,8 +37,8 @@ struct PrescribedHerb
 
 // How a suggestion matches what was typed, in the order suggestions are offered.
 enum class ChoiceMatch {
-    Name,        // the 中药名 itself
-    WrittenForm, // a processed form of a 中药名 or 别名 (法半夏, 炙甘草)
+    Name, // the 中药名 itself
+    WrittenForm, // a processed form of a 中药名 or 别名 (法半夏, 炙甘草); a 别名 of one herb only sorts here too (银花)
     NamePrefix,
     NameContains,
     GroupMember, // a kind of a group the rules name (乌头: 川乌, 草乌, 附子)

@@ -302,11 +302,13 @@ void TestPrescriptionCheck::choices_data()
     QTest::addColumn<bool>("onlyThese"); // or these first
     QTest::newRow("沙参: its kinds, then the 别名 last")
         << QStringLiteral("沙参") << list({u"北沙参", u"南沙参", u"银柴胡"}) << false;
-    QTest::newRow("乌头: the group's kinds, the best known first")
-        << QStringLiteral("乌头") << list({u"附子", u"川乌", u"草乌"}) << false;
+    QTest::newRow("乌头: the herb its 别名 names, then the group's other kinds")
+        << QStringLiteral("乌头") << list({u"川乌", u"附子", u"草乌"}) << false;
     QTest::newRow("水银: only a 别名 holds it") << QStringLiteral("水银") << list({u"轻粉"}) << true;
     QTest::newRow("法半夏: the herb of the form") << QStringLiteral("法半夏") << list({u"半夏"}) << false;
     QTest::newRow("官桂: a whole 别名") << QStringLiteral("官桂") << list({u"肉桂"}) << true;
+    QTest::newRow("银花: the herb a 别名 names before names holding it")
+        << QStringLiteral("银花") << list({u"金银花", u"山银花"}) << false;
     QTest::newRow("rs: initials") << QStringLiteral("rs") << list({u"人参"}) << false;
     QTest::newRow("bz: the well-known herb first") << QStringLiteral("bz") << list({u"白术", u"白芷"}) << false;
     QTest::newRow("fl: no Latin names from two letters") << QStringLiteral("fl") << list({u"茯苓"}) << false;
@@ -343,6 +345,8 @@ void TestPrescriptionCheck::enterNeverTakesAPartialAlias_data()
     QTest::newRow("沙参") << QStringLiteral("沙参") << QStringLiteral("北沙参") << QString();
     QTest::newRow("水银") << QStringLiteral("水银") << QString() << QString();
     QTest::newRow("官桂") << QStringLiteral("官桂") << QStringLiteral("肉桂") << QStringLiteral("官桂");
+    QTest::newRow("银花, though 山银花 holds it")
+        << QStringLiteral("银花") << QStringLiteral("金银花") << QStringLiteral("银花");
     QTest::newRow("制川乌") << QStringLiteral("制川乌") << QStringLiteral("川乌") << QStringLiteral("制川乌");
     QTest::newRow("炙甘草") << QStringLiteral("炙甘草") << QStringLiteral("甘草") << QStringLiteral("炙甘草");
     QTest::newRow("麸炒白术") << QStringLiteral("麸炒白术") << QStringLiteral("白术") << QStringLiteral("麸炒白术");
