@@ -143,8 +143,12 @@ PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connectio
     m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_list->horizontalHeader()->setSectionResizeMode(HerbColumn, QHeaderView::Stretch);
-    m_list->horizontalHeader()->setSectionResizeMode(DoseColumn, QHeaderView::ResizeToContents);
-    m_list->horizontalHeader()->setSectionResizeMode(NoteColumn, QHeaderView::ResizeToContents);
+    // Fixed widths: sizing a column to its contents reads every row again at each change of one.
+    for (const auto &[column, widest] :
+         {std::pair{DoseColumn, QStringLiteral("000.00g")}, std::pair{NoteColumn, QStringLiteral("已编辑")}}) {
+        m_list->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        m_list->setColumnWidth(column, QFontMetrics(font()).horizontalAdvance(widest) + 16);
+    }
     m_list->setTabKeyNavigation(false);
     m_pregnant->setToolTip(QStringLiteral("勾选后妊娠禁忌列在最前"));
     m_findings->setReadOnly(true);
