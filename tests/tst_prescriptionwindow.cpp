@@ -320,7 +320,12 @@ void TestPrescriptionWindow::closedWindowForgetsUnfinishedText()
 void TestPrescriptionWindow::partialAliasIsNotTakenByEnter()
 {
     openByKeyboard();
-    typeAndEnter(QStringLiteral("水银"));
+    QTest::sendKeyEvent(QTest::Click, part<QLineEdit>("HerbInput"), Qt::Key_unknown, QStringLiteral("水银"),
+                        Qt::NoModifier);
+    // Enter goes where a person's key goes: to the suggestions, which hold only 轻粉.
+    QAbstractItemView *suggestions = check()->findChild<QCompleter *>()->popup();
+    QTRY_VERIFY(suggestions->isVisible());
+    QTest::keyClick(suggestions, Qt::Key_Return);
     QVERIFY(listed().isEmpty());
     QVERIFY(part<QLabel>("CheckStatus")->text().startsWith(QStringLiteral("没有名为“水银”的药材")));
 }
@@ -334,7 +339,7 @@ void TestPrescriptionWindow::groupNameIsSaid()
     QTRY_VERIFY(suggestions->isVisible());
     QCOMPARE(suggestions->model()->index(0, 0).data().toString(),
              QStringLiteral("“沙参”是配伍禁忌所称的一类：北沙参、南沙参"));
-    QTest::keyClick(part<QLineEdit>("HerbInput"), Qt::Key_Return);
+    QTest::keyClick(suggestions, Qt::Key_Return);
     typeAndEnter(QStringLiteral("藜芦"));
     QCOMPARE(listed(), (QStringList{QStringLiteral("北沙参"), QStringLiteral("藜芦")}));
     QVERIFY(part<QTextBrowser>("Findings")->toPlainText().startsWith(QStringLiteral("十八反\n藜芦、北沙参")));

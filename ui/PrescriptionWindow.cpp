@@ -287,7 +287,7 @@ bool PrescriptionWindow::eventFilter(QObject *watched, QEvent *event)
         }
         // The arrow key brings the suggestions back after they were dismissed.
         if (watched == m_input && key->key() == Qt::Key_Down && m_suggestions->rowCount() > 0) {
-            m_completer->complete();
+            showSuggestions();
             return true;
         }
         // A pasted prescription of several herbs is added at once; one name stays in the box.
@@ -342,8 +342,16 @@ void PrescriptionWindow::suggest(const QString &typed)
     if (choices.isEmpty()) {
         m_completer->popup()->hide();
     } else {
-        m_completer->complete();
+        showSuggestions();
     }
+}
+
+void PrescriptionWindow::showSuggestions()
+{
+    m_completer->complete();
+    // The completer makes its first row current, so that Enter would take it whatever it is; Enter
+    // takes a suggestion only when one was chosen, and otherwise the typed name as addTyped() reads it.
+    m_completer->popup()->setCurrentIndex({});
 }
 
 void PrescriptionWindow::addTyped(int row)
@@ -368,7 +376,7 @@ void PrescriptionWindow::addTyped(int row)
             m_status->setText(
                 QStringLiteral("没有名为“%1”的药材；候选药材只是别名中含有这几个字，请用方向键选定后再按回车。")
                     .arg(name));
-            m_completer->complete();
+            showSuggestions();
             return;
         }
     } else if (const QStandardItem *item = m_suggestions->item(row);

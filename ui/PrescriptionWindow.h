@@ -55,6 +55,7 @@ private:
     };
 
     void suggest(const QString &typed);
+    void showSuggestions();
     void addTyped(int row);
     // Adds each herb of a pasted or typed prescription; what matches no herb is said in one message.
     void addWritten(const QList<catalogue::WrittenHerb> &herbs);
