@@ -1,6 +1,8 @@
 // The window's costs as a person feels them: starting up to the listing shown (beside an empty Qt
-// window), and a click on a herb to its description shown (beside decoding its picture alone).
+// window), a click on a herb to its description shown (beside decoding its picture alone), and a
+// herb added to a prescription of 50, 574 or 5,000 in the check window, shown.
 // Runs on whatever platform QT_QPA_PLATFORM names (offscreen when unset).
+#include "PrescriptionWindow.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -93,6 +95,30 @@ void BM_DecodePictureAlone(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DecodePictureAlone)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The check window with a list of the given length, then one more herb added and its list and
+// report shown.
+void BM_PrescriptionAddition(benchmark::State &state)
+{
+    WindowFixture fixture;
+    showAndWait(fixture.start());
+    auto &check = fixture.window().prescription();
+    showAndWait(check);
+    QAbstractItemModel *model = fixture.grid()->model();
+    const int herbs = model->rowCount();
+    for (int i = 0; i + 1 < state.range(0); ++i) {
+        check.addHerb(model->index(i % herbs, 0).data().toLongLong());
+    }
+    const qint64 added = model->index(0, 0).data().toLongLong();
+    for (auto _ : state) {
+        check.addHerb(added);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        QTest::keyClick(check.findChild<QWidget *>(QStringLiteral("Prescription")), Qt::Key_Delete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrescriptionAddition)->Arg(50)->Arg(574)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -7,6 +7,8 @@ namespace qorvanel::catalogue {
 QString findingKindName(FindingKind kind)
 {
     switch (kind) {
+    case FindingKind::ToxicOverdose:
+        return QStringLiteral("毒药超量");
     case FindingKind::Antagonism:
         return QStringLiteral("十八反");
     case FindingKind::Counteraction:
@@ -17,12 +19,36 @@ QString findingKindName(FindingKind kind)
         return QStringLiteral("妊娠禁用");
     case FindingKind::PregnancyCaution:
         return QStringLiteral("妊娠慎用");
+    case FindingKind::SevereToxic:
+        return QStringLiteral("有大毒");
     case FindingKind::Toxic:
-        return QStringLiteral("毒性");
+        return QStringLiteral("有毒");
+    case FindingKind::MildToxic:
+        return QStringLiteral("有小毒");
+    case FindingKind::WarnedToxicity:
+        return QStringLiteral("禁忌载毒性");
+    case FindingKind::Overdose:
+        return QStringLiteral("超量");
+    case FindingKind::Underdose:
+        return QStringLiteral("用量偏小");
+    case FindingKind::DoseNote:
+        return QStringLiteral("用量提示");
+    case FindingKind::DoseUnchecked:
+        return QStringLiteral("剂量未核");
     case FindingKind::Duplicate:
         return QStringLiteral("重复");
     }
     return {};
+}
+
+bool isPregnancyKind(FindingKind kind)
+{
+    return kind == FindingKind::PregnancyForbidden || kind == FindingKind::PregnancyCaution;
+}
+
+bool PairRule::statedOnBoth() const
+{
+    return kind == FindingKind::Antagonism || kind == FindingKind::Counteraction;
 }
 
 QString PairRule::classicalWording() const
@@ -59,6 +85,8 @@ const QHash<QString, QStringList> &groups()
          {QStringLiteral("人参"), QStringLiteral("人参叶"), QStringLiteral("西洋参"), QStringLiteral("党参"),
           QStringLiteral("丹参"), QStringLiteral("玄参"), QStringLiteral("苦参"), QStringLiteral("南沙参"),
           QStringLiteral("北沙参")}},
+        // Not a name of the rules, but the word the verse's 诸参 is read with on a prescription.
+        {QStringLiteral("沙参"), {QStringLiteral("北沙参"), QStringLiteral("南沙参")}},
         {QStringLiteral("芍药"), {QStringLiteral("赤芍"), QStringLiteral("白芍")}},
         {QStringLiteral("朴硝"), {QStringLiteral("朴硝"), QStringLiteral("芒硝"), QStringLiteral("玄明粉")}},
         {QStringLiteral("牙硝"), {QStringLiteral("牙硝"), QStringLiteral("芒硝"), QStringLiteral("玄明粉")}},
@@ -101,7 +129,7 @@ QList<PairRule> makeRules()
     add(FindingKind::Counteraction, QStringLiteral("人参"), {QStringLiteral("五灵脂")});
     // Stated by the catalogue on the first herb only.
     add(FindingKind::CombinationCaution, QStringLiteral("莱菔子"), {QStringLiteral("人参")});
-    add(FindingKind::CombinationCaution, QStringLiteral("没药"), {QStringLiteral("乳香")});
+    add(FindingKind::DoseNote, QStringLiteral("没药"), {QStringLiteral("乳香")});
     return rules;
 }
 
@@ -118,14 +146,40 @@ QStringList herbsOf(const QString &name)
     return groups().value(name, {name});
 }
 
+QStringList groupMembers(const QString &name)
+{
+    const QStringList members = groups().value(name);
+    return members == QStringList{name} ? QStringList() : members;
+}
+
+const QList<RuleSide> &ruleSides(const QString &herb)
+{
+    static const QHash<QString, QList<RuleSide>> index = [] {
+        QHash<QString, QList<RuleSide>> sides;
+        const QList<PairRule> &rules = pairRules();
+        for (qsizetype i = 0; i < rules.size(); ++i) {
+            for (const QString &name : herbsOf(rules[i].one)) {
+                sides[name].append({i, true});
+            }
+            for (const QString &name : herbsOf(rules[i].other)) {
+                sides[name].append({i, false});
+            }
+        }
+        return sides;
+    }();
+    static const QList<RuleSide> none;
+    const auto found = index.constFind(herb);
+    return found == index.cend() ? none : *found;
+}
+
 QList<PairRule> rulesFor(const QString &herb, const QString &otherHerb)
 {
     QList<PairRule> found;
-    for (const PairRule &rule : pairRules()) {
-        const QStringList one = herbsOf(rule.one);
-        const QStringList other = herbsOf(rule.other);
-        if ((one.contains(herb) && other.contains(otherHerb)) || (one.contains(otherHerb) && other.contains(herb))) {
-            found.append(rule);
+    for (const RuleSide &side : ruleSides(herb)) {
+        for (const RuleSide &otherSide : ruleSides(otherHerb)) {
+            if (side.rule == otherSide.rule && side.first != otherSide.first) {
+                found.append(pairRules()[side.rule]);
+            }
         }
     }
     return found;

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target qorvanel empty_window bench_startup bench_figures bench_decipher
+cmake --build --preset default --target qorvanel empty_window bench_startup bench_figures bench_decipher bench_prescription
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qorvanel-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -65,6 +65,7 @@ awk -F'\t' '
     }' "$work/memory" >>"$results"
 
 build/bench/bench_figures >>"$results"
+build/bench/bench_prescription >>"$results"
 
 # Processor time: the two ciphers are compared, not the machine's other load.
 build/bench/bench_decipher --benchmark_repetitions=5 2>/dev/null |

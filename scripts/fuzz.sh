@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
-targets=(fuzz_hexcodec fuzz_archive fuzz_search fuzz_herbsource fuzz_herbmatch)
+targets=(fuzz_hexcodec fuzz_archive fuzz_search fuzz_herbsource fuzz_herbmatch fuzz_prescription)
 
 scripts/deps.sh --fuzz
 cmake --preset fuzz >/dev/null

@@ -63,13 +63,9 @@ void TestPrescriptionRules::initTestCase()
     QVERIFY(QFile::copy(QString::fromUtf8(QORVANEL_CATALOGUE_DB), path));
     catalogue::CatalogueConnection connection(QStringLiteral("rules"), QByteArray(settings::DecipherKey));
     connection.setDatabasePath(path);
-    QList<qint64> numbers;
-    QSqlQuery query(QStringLiteral("SELECT 编号 FROM db"), connection.database());
-    while (query.next()) {
-        numbers << query.value(0).toLongLong();
-    }
-    for (const catalogue::PrescribedHerb &herb : catalogue::readPrescribedHerbs(connection, numbers)) {
-        m_herbs.insert(herb.name, herb);
+    const catalogue::PrescriptionCatalogue herbs(connection);
+    for (const qint64 number : herbs.numbers()) {
+        m_herbs.insert(herbs.herb(number)->name, *herbs.herb(number));
     }
     QCOMPARE(m_herbs.size(), 574);
 }
@@ -103,8 +99,7 @@ void TestPrescriptionRules::everyRuleIsStated_data()
         for (const QString &one : catalogue::herbsOf(rule.one)) {
             for (const QString &other : catalogue::herbsOf(rule.other)) {
                 if (m_herbs.contains(one) && m_herbs.contains(other)) {
-                    QTest::addRow("%s / %s", qPrintable(one), qPrintable(other))
-                        << one << other << (rule.kind != FindingKind::CombinationCaution);
+                    QTest::addRow("%s / %s", qPrintable(one), qPrintable(other)) << one << other << rule.statedOnBoth();
                 }
             }
         }

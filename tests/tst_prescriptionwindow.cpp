@@ -1,20 +1,22 @@
 // The window 配伍检查 driven as a person would: the grid's context menu and Ctrl+K open it, herbs
-// are added by typing, removed with Delete, and Copy takes the check to the clipboard.
+// are added by typing or pasting, doses edited in their column, herbs removed with Delete, and Copy
+// takes the check to the clipboard.
 #include "PrescriptionCheck.h"
 #include "PrescriptionWindow.h"
 #include "WindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -39,7 +41,14 @@ private slots:
     void deleteRemoves();
     void copyTakesTheWholeCheck();
     void noFindingIsSaid();
-    void gridEditIsChecked();
+    void gridEditKeepsTheRules();
+    void pasteAddsEveryHerbWithItsDose();
+    void doseEditedInItsColumn();
+    void escClosesTheSuggestionsFirst();
+    void closedWindowForgetsUnfinishedText();
+    void partialAliasIsNotTakenByEnter();
+    void groupNameIsSaid();
+    void pregnancySwitchRaisesThePregnancyFindings();
     void everyPartHasAName();
 
 private:
@@ -84,9 +93,9 @@ void TestPrescriptionWindow::typeAndEnter(const QString &text) const
 QStringList TestPrescriptionWindow::listed() const
 {
     QStringList names;
-    const auto *list = part<QListWidget>("Prescription");
-    for (int row = 0; row < list->count(); ++row) {
-        names << list->item(row)->text().section(u'　', 0, 0);
+    const auto *list = part<QTableWidget>("Prescription");
+    for (int row = 0; row < list->rowCount(); ++row) {
+        names << list->item(row, 0)->text().section(u'　', 0, 0);
     }
     return names;
 }
@@ -157,10 +166,11 @@ void TestPrescriptionWindow::pinyinInitialsAddTheHerb()
 void TestPrescriptionWindow::enterTakesTheFirstSuggestion()
 {
     openByKeyboard();
-    // An alias and a name of the same herb: the second is reported as a repeat.
+    // An alias and a name of the same herb: the second is reported as a repeat; the list keeps
+    // each as written.
     typeAndEnter(QStringLiteral("棒槌"));
     typeAndEnter(QStringLiteral("人参"));
-    QCOMPARE(listed(), (QStringList{QStringLiteral("人参"), QStringLiteral("人参")}));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("棒槌（人参）"), QStringLiteral("人参")}));
     QVERIFY(part<QTextBrowser>("Findings")->toPlainText().contains(QStringLiteral("人参（加入了2次）")));
 }
 
@@ -181,9 +191,9 @@ void TestPrescriptionWindow::deleteRemoves()
     typeAndEnter(QStringLiteral("麻黄"));
     auto *findings = part<QTextBrowser>("Findings");
     QVERIFY(findings->toPlainText().contains(QStringLiteral("十八反")));
-    auto *list = part<QListWidget>("Prescription");
+    auto *list = part<QTableWidget>("Prescription");
     list->setFocus();
-    list->setCurrentRow(1);
+    list->selectRow(1);
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(listed(), (QStringList{QStringLiteral("甘草"), QStringLiteral("麻黄")}));
     QCOMPARE(list->currentRow(), 1); // the next herb, so that Delete can go on
@@ -196,12 +206,12 @@ void TestPrescriptionWindow::copyTakesTheWholeCheck()
 {
     openByKeyboard();
     QVERIFY(!part<QPushButton>("CopyCheck")->isEnabled());
-    typeAndEnter(QStringLiteral("人参"));
-    typeAndEnter(QStringLiteral("莱菔子"));
+    typeAndEnter(QStringLiteral("人参 9g"));
+    typeAndEnter(QStringLiteral("炒莱菔子10克"));
     QTest::mouseClick(part<QPushButton>("CopyCheck"), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("配伍检查（2味）：人参、莱菔子\n"
-                            "配伍注意：莱菔子、人参。莱菔子【禁忌】“不宜与人参同用”"));
+             QStringLiteral("配伍检查（2味）：人参 9g、炒莱菔子 10g\n"
+                            "配伍注意：炒莱菔子、人参。炒莱菔子【禁忌】“不宜与人参同用”"));
     QCOMPARE(part<QLabel>("CheckStatus")->text(), QStringLiteral("检查结果已复制到剪贴板。"));
     QVERIFY(m_fixture->messages.isEmpty());
 }
@@ -219,17 +229,132 @@ void TestPrescriptionWindow::noFindingIsSaid()
     QVERIFY(findings->toPlainText().startsWith(QStringLiteral("处方中还没有药材")));
 }
 
-void TestPrescriptionWindow::gridEditIsChecked()
+void TestPrescriptionWindow::gridEditKeepsTheRules()
+{
+    openByKeyboard();
+    typeAndEnter(QStringLiteral("甘草"));
+    typeAndEnter(QStringLiteral("甘遂"));
+    // A stray "gc" typed at the end of 甘草's 中药名, in place, as a slip of the keyboard does.
+    m_fixture->window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_fixture->window()));
+    m_fixture->search(QStringLiteral("甘草"));
+    QTableView *grid = m_fixture->grid();
+    QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("甘草"));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor != nullptr && editor != grid);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("gc"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("甘草gc"));
+    const QString findings = part<QTextBrowser>("Findings")->toPlainText();
+    QVERIFY2(findings.contains(QStringLiteral("十八反\n甘草（已编辑）、甘遂（甘草反甘遂）")), qPrintable(findings));
+    QCOMPARE(part<QTableWidget>("Prescription")->item(0, 2)->text(), QStringLiteral("已编辑"));
+}
+
+void TestPrescriptionWindow::pasteAddsEveryHerbWithItsDose()
+{
+    openByKeyboard();
+    QApplication::clipboard()->setText(QStringLiteral("人参9g 白术9g\n茯苓 9克\n炙甘草6\n不是药名 3g"));
+    auto *input = part<QLineEdit>("HerbInput");
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(listed(), (QStringList{QStringLiteral("人参"), QStringLiteral("白术"), QStringLiteral("茯苓"),
+                                    QStringLiteral("炙甘草（甘草）")}));
+    auto *list = part<QTableWidget>("Prescription");
+    QCOMPARE(list->item(3, 1)->text(), QStringLiteral("6g"));
+    QCOMPARE(part<QLabel>("CheckStatus")->text(), QStringLiteral("以下药名在目录中找不到，未加入：不是药名。"));
+    QCOMPARE(part<QTextBrowser>("Findings")->toPlainText(), catalogue::NoFindingText);
+    QVERIFY(input->text().isEmpty());
+}
+
+void TestPrescriptionWindow::doseEditedInItsColumn()
+{
+    openByKeyboard();
+    typeAndEnter(QStringLiteral("附子 9g"));
+    auto *findings = part<QTextBrowser>("Findings");
+    QVERIFY(!findings->toPlainText().contains(QStringLiteral("毒药超量")));
+    auto *list = part<QTableWidget>("Prescription");
+    list->setFocus();
+    list->setCurrentCell(0, 1);
+    QTest::keyClick(list, Qt::Key_F2);
+    auto *editor = list->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor != nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("30"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY2(findings->toPlainText().startsWith(QStringLiteral("毒药超量\n附子 30g（超过煎服 3～15g）")),
+                 qPrintable(findings->toPlainText()));
+    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("30g"));
+}
+
+void TestPrescriptionWindow::escClosesTheSuggestionsFirst()
+{
+    openByKeyboard();
+    QTest::keyClicks(part<QLineEdit>("HerbInput"), QStringLiteral("bz"));
+    QAbstractItemView *suggestions = check()->findChild<QCompleter *>()->popup();
+    QTRY_VERIFY(suggestions->isVisible());
+    QVERIFY(suggestions->model()->index(0, 0).data().toString().startsWith(QStringLiteral("白术")));
+    QTest::keyClick(suggestions, Qt::Key_Escape);
+    QTRY_VERIFY(!suggestions->isVisible());
+    QVERIFY(check()->isVisible());
+    QTest::keyClick(part<QLineEdit>("HerbInput"), Qt::Key_Return);
+    QCOMPARE(listed(), QStringList{QStringLiteral("白术")});
+}
+
+void TestPrescriptionWindow::closedWindowForgetsUnfinishedText()
 {
     openByKeyboard();
     typeAndEnter(QStringLiteral("麻黄"));
+    QTest::keyClicks(part<QLineEdit>("HerbInput"), QStringLiteral("gan"));
+    check()->close();
+    m_fixture->window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_fixture->window()));
+    openByKeyboard();
+    QVERIFY(part<QLineEdit>("HerbInput")->text().isEmpty());
+    QVERIFY(!check()->findChild<QCompleter *>()->popup()->isVisible());
+    QCOMPARE(listed(), QStringList{QStringLiteral("麻黄")});
+}
+
+void TestPrescriptionWindow::partialAliasIsNotTakenByEnter()
+{
+    openByKeyboard();
+    QTest::sendKeyEvent(QTest::Click, part<QLineEdit>("HerbInput"), Qt::Key_unknown, QStringLiteral("水银"),
+                        Qt::NoModifier);
+    // Enter goes where a person's key goes: to the suggestions, which hold only 轻粉.
+    QAbstractItemView *suggestions = check()->findChild<QCompleter *>()->popup();
+    QTRY_VERIFY(suggestions->isVisible());
+    QTest::keyClick(suggestions, Qt::Key_Return);
+    QVERIFY(listed().isEmpty());
+    QVERIFY(part<QLabel>("CheckStatus")->text().startsWith(QStringLiteral("没有名为“水银”的药材")));
+}
+
+void TestPrescriptionWindow::groupNameIsSaid()
+{
+    openByKeyboard();
+    QTest::sendKeyEvent(QTest::Click, part<QLineEdit>("HerbInput"), Qt::Key_unknown, QStringLiteral("沙参"),
+                        Qt::NoModifier);
+    QAbstractItemView *suggestions = check()->findChild<QCompleter *>()->popup();
+    QTRY_VERIFY(suggestions->isVisible());
+    QCOMPARE(suggestions->model()->index(0, 0).data().toString(),
+             QStringLiteral("“沙参”是配伍禁忌所称的一类：北沙参、南沙参"));
+    QTest::keyClick(suggestions, Qt::Key_Return);
+    typeAndEnter(QStringLiteral("藜芦"));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("北沙参"), QStringLiteral("藜芦")}));
+    QVERIFY(part<QTextBrowser>("Findings")->toPlainText().startsWith(QStringLiteral("十八反\n藜芦、北沙参")));
+}
+
+void TestPrescriptionWindow::pregnancySwitchRaisesThePregnancyFindings()
+{
+    openByKeyboard();
+    typeAndEnter(QStringLiteral("甘草"));
+    typeAndEnter(QStringLiteral("甘遂"));
     auto *findings = part<QTextBrowser>("Findings");
-    QCOMPARE(findings->toPlainText(), catalogue::NoFindingText);
-    // 麻黄 is the first row; its 性味 (position 7) edited in place as the grid's editor does.
-    QAbstractItemModel *model = m_fixture->grid()->model();
-    QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("麻黄"));
-    QVERIFY(model->setData(model->index(0, 7), QStringLiteral("辛、微苦，温；有大毒。")));
-    QVERIFY(findings->toPlainText().contains(QStringLiteral("毒性\n麻黄。【性味】“有大毒”")));
+    QVERIFY(findings->toPlainText().startsWith(QStringLiteral("十八反")));
+    QVERIFY(findings->toPlainText().contains(QStringLiteral("妊娠禁用")));
+    part<QCheckBox>("Pregnant")->click();
+    QVERIFY(findings->toPlainText().startsWith(QStringLiteral("妊娠禁用\n甘遂")));
 }
 
 void TestPrescriptionWindow::everyPartHasAName()

@@ -34,6 +34,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -346,6 +347,9 @@ void TForm1::FormCreate()
             throw StartupFailure(QStringLiteral("无法打开运行文件夹 %1 中的中药数据库。").arg(folder));
         }
         m_ui->DBGrid1->viewport()->installEventFilter(this);
+        // The check reads the herbs as packaged, before any edit in the grid can change what it
+        // applies, once the window is up.
+        QTimer::singleShot(0, this, [this] { prescription(); });
     } catch (const StartupFailure &failure) {
         startupFailed(StartupErrorMessage + u'\n' + QString::fromStdString(failure.what()));
     } catch (...) {
