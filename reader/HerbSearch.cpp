@@ -66,8 +66,10 @@ private:
             }
             return Rank::NameInside;
         case Field::Pinyin:
-        case Field::Latin:
             return Rank::PinyinOrLatin;
+        case Field::Latin:
+            // "Ginseng Radix" is 人参's own name; "Notoginseng" only holds it.
+            return match.start == 0 ? Rank::NameStart : Rank::PinyinOrLatin;
         case Field::Aliases:
             return Rank::Alias;
         case Field::Functions:
@@ -88,7 +90,8 @@ private:
 QStringList keywordWords(const QString &keyword)
 {
     // Control characters end a word too: the herb's text is scanned with one of them between fields.
-    static const QRegularExpression blanks(QStringLiteral("[\\s\\x{0}-\\x{1f}]+"));
+    static const QRegularExpression blanks(QStringLiteral("[\\s\\x{0}-\\x{1f}]+"),
+                                           QRegularExpression::UseUnicodePropertiesOption); // 　 too
     return keyword.split(blanks, Qt::SkipEmptyParts);
 }
 

@@ -83,7 +83,8 @@ bool saveReaderState(const ReaderState &state, const QString &path, QString *err
                              {QStringLiteral("lastHerb"), state.lastHerb},
                              {QStringLiteral("history"), state.history.toJson()}};
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // A folder cannot be replaced by the file; a link there is replaced by it, never written through.
+    // A folder cannot be replaced by the file. A link there is the user's own (a managed dotfile):
+    // QSaveFile replaces its target whole.
     if (QFileInfo(path).isDir()) {
         if (error != nullptr) {
             *error = QStringLiteral("%1 is a folder").arg(path);
