@@ -20,8 +20,9 @@ bool printHerbs(const HerbLibrary &library, const NameLinker &linker, const QLis
     document.setDefaultFont(font);
     document.setDefaultStyleSheet(QStringLiteral("h1 { font-size: 18pt; } a { color: black; text-decoration: none; }"));
 
-    // The device's pixels: a plate about 9 cm wide whatever its resolution.
-    const int plateWidth = device.logicalDpiX() * 9 / 2.54;
+    // Image sizes are read in pixels of 1/96 inch whatever the device: a plate at most 9 cm wide and
+    // 11 cm tall, so that even a tall one leaves its page room for the text.
+    const QSize plateBox(qRound(96 * 9 / 2.54), qRound(96 * 11 / 2.54));
     const int total = int(herbs.size()) * 2;
     QString html;
     for (int i = 0; i < herbs.size(); ++i) {
@@ -32,7 +33,7 @@ bool printHerbs(const HerbLibrary &library, const NameLinker &linker, const QLis
         }
         html +=
             QStringLiteral("<div%1>").arg(i == 0 ? QString() : QStringLiteral(" style=\"page-break-before: always\""));
-        html += monographHtml(library, linker, herbs[i], {plateWidth, false});
+        html += monographHtml(library, linker, herbs[i], {fittedPlateWidth(plate.size(), plateBox), false});
         html += QStringLiteral("</div>");
         if (progress && !progress(i + 1, total)) {
             return false;

@@ -47,8 +47,7 @@ QString linked(const HerbLibrary &library, const NameLinker &linker, const QStri
 QString monographHtml(const HerbLibrary &library, const NameLinker &linker, int index, const PageOptions &options)
 {
     const Herb &herb = library.herbs()[index];
-    QString html = QStringLiteral("<h1>%1</h1><p><b>%2</b>　<i>%3</i></p>")
-                       .arg(escaped(herb.name()), escaped(herb[Field::Pinyin]), escaped(herb[Field::Latin]));
+    QString html = QStringLiteral("<h1>%1</h1>").arg(escaped(herb.name()));
     const QString plate = QStringLiteral("<img src=\"%1\" width=\"%2\" alt=\"%3\">")
                               .arg(plateUrl(herb.image).toString())
                               .arg(options.plateWidth)
@@ -57,7 +56,7 @@ QString monographHtml(const HerbLibrary &library, const NameLinker &linker, int 
                 ? QStringLiteral("<p><a href=\"%1\">%2</a></p>").arg(plateUrl(herb.image).toString(), plate)
                 : QStringLiteral("<p>%1</p>").arg(plate);
     html += QStringLiteral("<table cellpadding=\"3\">");
-    for (int f = int(Field::Aliases); f < FieldCount; ++f) {
+    for (int f = int(Field::Pinyin); f < FieldCount; ++f) {
         const QString &text = herb.fields[f];
         html +=
             QStringLiteral("<tr><td valign=\"top\"><b>%1</b></td><td>%2</td></tr>")
@@ -106,6 +105,32 @@ QImage plateImage(const QString &pictureFolder, const QString &image)
         }
     }
     return {};
+}
+
+} // namespace qorvanel::reader
+
+namespace qorvanel::reader {
+
+QSize plateSize(const QString &pictureFolder, const QString &image)
+{
+    if (pictureFolder.isEmpty()) {
+        return {};
+    }
+    for (const QString &suffix : {QStringLiteral("@2x.jpg"), QStringLiteral(".jpg")}) {
+        if (const QSize size = QImageReader(pictureFolder + QStringLiteral("pic") + image + suffix).size();
+            size.isValid()) {
+            return size;
+        }
+    }
+    return {};
+}
+
+int fittedPlateWidth(QSize plate, QSize box)
+{
+    if (plate.isEmpty()) {
+        return box.width();
+    }
+    return std::max(1, std::min(box.width(), plate.width() * box.height() / plate.height()));
 }
 
 } // namespace qorvanel::reader

@@ -31,5 +31,10 @@ struct PageOptions
 // The plate drawn at twice its size when the folder (ending in "/") has it, else the plain one; null
 // when neither, or without a folder.
 [[nodiscard]] QImage plateImage(const QString &pictureFolder, const QString &image);
+// The plate's shape without decoding it; empty when there is none.
+[[nodiscard]] QSize plateSize(const QString &pictureFolder, const QString &image);
+// The width that fits a plate of that size into the box, keeping its shape; the box's width for a
+// plate of no size.
+[[nodiscard]] int fittedPlateWidth(QSize plate, QSize box);
 
 } // namespace qorvanel::reader

@@ -38,6 +38,7 @@ MonographView::MonographView(const reader::HerbLibrary &library, const reader::N
 void MonographView::showHerb(int herb)
 {
     m_herb = herb;
+    m_plateSize = reader::plateSize(m_pictureFolder, m_library.herbs()[herb].image);
     render();
     verticalScrollBar()->setValue(0);
 }
@@ -53,8 +54,11 @@ void MonographView::setZoom(int zoom)
 
 int MonographView::plateWidth() const
 {
+    // A tall plate is kept to most of the page's height, so that its text begins on screen.
     const int wanted = qRound(PlateWidth * (1.0 + 0.125 * m_zoom));
-    return std::max(64, std::min(wanted, viewport()->width() - 24));
+    const QSize box(std::max(64, std::min(wanted, viewport()->width() - 24)),
+                    std::max(64, std::min(wanted * 3 / 2, viewport()->height() * 2 / 3)));
+    return reader::fittedPlateWidth(m_plateSize, box);
 }
 
 void MonographView::render()

@@ -37,6 +37,7 @@ private:
     const reader::NameLinker &m_linker;
     QString m_pictureFolder;
     int m_herb = -1;
+    QSize m_plateSize; // of the herb's plate, for its shape
     int m_zoom = 0;
     int m_renderedWidth = 0;
 };

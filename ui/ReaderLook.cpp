@@ -50,7 +50,9 @@ const QString PaletteSheet = QStringLiteral(
     "QLineEdit:focus, QTreeView:focus, QTextBrowser:focus { border: 1px solid palette(highlight); }"
     "QHeaderView::section { background: palette(window); color: palette(window-text); border: 0; "
     "border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); padding: 0 3px; }"
-    "QToolBar { background: palette(window); border: 0; }");
+    "QToolBar { background: palette(window); border: 0; }"
+    "QGroupBox { background: palette(window); border: 1px solid palette(mid); margin-top: 1.5em; padding-top: 2px; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 3px; }");
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -67,10 +68,9 @@ ReaderWindow::ReaderWindow(catalogue::CatalogueConnection &connection, QString p
     makeCommands();
 
     connect(m_browse, &ReaderBrowsePanel::scopeChosen, this, [this](const QString &chapter, const QString &section) {
-        reader::ListQuery query = m_list;
-        query.chapter = chapter;
-        query.section = section;
-        showList(query, true, false);
+        // A chapter is a list of its own: the search gives way to it, the facets still narrow it.
+        m_listPanel->showKeyword({});
+        showList({{}, chapter, section, m_list.facets}, true, false);
     });
     connect(m_browse, &ReaderBrowsePanel::facetsChanged, this, [this](quint64 facets) {
         reader::ListQuery query = m_list;
@@ -96,6 +96,9 @@ ReaderWindow::ReaderWindow(catalogue::CatalogueConnection &connection, QString p
     }
     qApp->installEventFilter(this);
 
+    // "/" as in a browser; the search box itself still types it, as it takes printable keys first.
+    connect(new QShortcut(QKeySequence(Qt::Key_Slash), this), &QShortcut::activated,
+            m_commands.value(QStringLiteral("find")), &QAction::trigger);
     QWidget::setTabOrder(m_listPanel->searchBox(), m_listPanel->list());
     QWidget::setTabOrder(m_listPanel->list(), m_page);
     QWidget::setTabOrder(m_page, m_browse->tree());
@@ -231,7 +234,7 @@ void ReaderWindow::restoreState()
     }
     if (const auto splitter = m_state.splitters.constFind(m_splitter->objectName());
         splitter == m_state.splitters.cend() || !m_splitter->restoreState(*splitter)) {
-        m_splitter->setSizes({width() * 2 / 10, width() * 3 / 10, width() * 5 / 10});
+        m_splitter->setSizes({width() * 22 / 100, width() * 33 / 100, width() * 45 / 100});
     }
     m_state.zoom = std::clamp(m_state.zoom, reader::ReaderState::MinZoom, reader::ReaderState::MaxZoom);
     setZoom(m_state.zoom);
@@ -502,10 +505,6 @@ void ReaderWindow::keyPressEvent(QKeyEvent *event)
         } else {
             close();
         }
-        return;
-    }
-    if (event->text() == QStringLiteral("/") && event->modifiers() == Qt::NoModifier) {
-        m_commands.value(QStringLiteral("find"))->trigger();
         return;
     }
     QMainWindow::keyPressEvent(event);

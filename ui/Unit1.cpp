@@ -225,14 +225,14 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     m_gridMenu->setAccessibleName(QStringLiteral("中药菜单"));
     // The shortcuts are shown here, where a user looks for what a row offers; each item acts on the
     // row the menu was opened for.
-    QAction *reading =
-        m_gridMenu->addAction(QStringLiteral("在图鉴中查看"), this, [this] { openReadingRoom(m_menuHerb); });
-    reading->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    reading->setShortcutContext(Qt::WidgetShortcut);
     m_gridMenu->addAction(QStringLiteral("加入配伍检查"), this, [this] {
         prescription().addHerb(m_menuHerb);
         prescription().open();
     });
+    QAction *reading =
+        m_gridMenu->addAction(QStringLiteral("在图鉴中查看"), this, [this] { openReadingRoom(m_menuHerb); });
+    reading->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    reading->setShortcutContext(Qt::WidgetShortcut);
     QAction *check = m_gridMenu->addAction(QStringLiteral("打开配伍检查"), this, [this] { prescription().open(); });
     check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     check->setShortcutContext(Qt::WidgetShortcut);
