@@ -1,5 +1,5 @@
-// A list of the reading room as rows of 中药名, 拼音, the section and, for a search, the field that
-// matched with the words around the match. Views take the match's place in the text from
+// A list of the reading room as rows of 中药名, 拼音, for a search the field that matched with the
+// words around the match, and the section. Views take the match's place in the text from
 // MatchRole to mark it.
 #pragma once
 
@@ -14,7 +14,7 @@ class HerbListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, PinyinColumn, SectionColumn, MatchColumn, ColumnCount };
+    enum Column { NameColumn, PinyinColumn, MatchColumn, SectionColumn, ColumnCount };
     // On the match column: QPoint(start, length) of the match in the shown text; none for a whole field.
     static constexpr int MatchRole = Qt::UserRole + 1;
     static constexpr int NumberRole = Qt::UserRole + 2; // 编号

@@ -3,6 +3,7 @@
 #include "Monograph.h"
 #include "ReaderLook.h"
 
+#include <QEvent>
 #include <QScrollBar>
 
 namespace qorvanel::ui {
@@ -68,8 +69,19 @@ void MonographView::render()
     }
     const int scroll = verticalScrollBar()->value();
     m_renderedWidth = plateWidth();
+    // Links in the colour of the window's palette, light or dark.
+    document()->setDefaultStyleSheet(
+        QStringLiteral("a { color: %1; }").arg(window()->palette().color(QPalette::Link).name()));
     setHtml(reader::monographHtml(m_library, m_linker, m_herb, {m_renderedWidth, true}));
     verticalScrollBar()->setValue(scroll);
+}
+
+void MonographView::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        render();
+    }
 }
 
 void MonographView::resizeEvent(QResizeEvent *event)

@@ -87,7 +87,7 @@ ReaderListPanel::ReaderListPanel(const reader::HerbLibrary &library, QWidget *pa
     m_list->header()->setStretchLastSection(true);
     m_list->setColumnWidth(reader::HerbListModel::NameColumn, 110);
     m_list->setColumnWidth(reader::HerbListModel::PinyinColumn, 120);
-    m_list->setColumnWidth(reader::HerbListModel::SectionColumn, 120);
+    m_list->setColumnWidth(reader::HerbListModel::MatchColumn, 240);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -40,26 +40,38 @@ QPalette darkPalette()
     return palette;
 }
 
-// The program's own style sheet paints buttons and boxes light; here they take the palette.
-const QString PaletteSheet = QStringLiteral(
-    "QPushButton, QToolButton { background: palette(button); color: palette(button-text); "
-    "border: 1px solid palette(mid); border-radius: 3px; padding: 2px 8px; }"
-    "QPushButton:checked, QToolButton:checked { background: palette(highlight); color: palette(highlighted-text); }"
-    "QPushButton:focus, QToolButton:focus { border-color: palette(highlight); }"
-    "QLineEdit { background: palette(base); color: palette(text); border: 1px solid palette(mid); padding: 2px; }"
-    "QLineEdit:focus, QTreeView:focus, QTextBrowser:focus { border: 1px solid palette(highlight); }"
-    "QHeaderView::section { background: palette(window); color: palette(window-text); border: 0; "
-    "border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); padding: 0 3px; }"
-    "QToolBar { background: palette(window); border: 0; }"
-    "QGroupBox { background: palette(window); border: 1px solid palette(mid); margin-top: 1.5em; padding-top: 2px; }"
-    "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 3px; }");
+// The program's own style sheet paints buttons and boxes light, and a widget under a style sheet
+// no longer takes its colours from its parent's palette: the reading room names its own.
+QString paletteSheet(const QPalette &p)
+{
+    const auto c = [&](QPalette::ColorRole role) { return p.color(role).name(); };
+    return QStringLiteral(
+               "QWidget { background: %1; color: %2; }"
+               "QTreeView, QTextBrowser, QLineEdit { background: %3; color: %4; border: 1px solid %5; }"
+               "QTreeView::item:selected { background: %6; color: %7; }"
+               "QPushButton, QToolButton { background: %8; color: %9; border: 1px solid %5; border-radius: 3px; "
+               "padding: 2px 8px; }"
+               "QPushButton:checked, QToolButton:checked { background: %6; color: %7; }"
+               "QPushButton:focus, QToolButton:focus, QLineEdit:focus, QTreeView:focus, QTextBrowser:focus "
+               "{ border: 1px solid %6; }"
+               "QToolButton:disabled { color: %5; }"
+               "QHeaderView::section { background: %1; color: %2; border: 0; border-right: 1px solid %5; "
+               "border-bottom: 1px solid %5; padding: 0 3px; }"
+               "QMenuBar, QMenu, QToolBar { background: %1; color: %2; }"
+               "QMenuBar::item:selected, QMenu::item:selected { background: %6; color: %7; }"
+               "QGroupBox { border: 1px solid %5; margin-top: 1.5em; padding-top: 2px; }"
+               "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 3px; }")
+        .arg(c(QPalette::Window), c(QPalette::WindowText), c(QPalette::Base), c(QPalette::Text), c(QPalette::Mid),
+             c(QPalette::Highlight), c(QPalette::HighlightedText), c(QPalette::Button), c(QPalette::ButtonText));
+}
 
 } // namespace
 
 void applyReaderLook(QWidget *window, bool dark)
 {
-    window->setPalette(dark ? darkPalette() : QApplication::palette());
-    window->setStyleSheet(PaletteSheet);
+    const QPalette palette = dark ? darkPalette() : QApplication::palette();
+    window->setPalette(palette);
+    window->setStyleSheet(paletteSheet(palette));
     window->setProperty("darkLook", dark);
 }
 
