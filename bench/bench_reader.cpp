@@ -120,6 +120,28 @@ double keystrokeMs(int copies)
     return median(times);
 }
 
+// Fifty herbs of the list, laid out with their plates and written as a PDF.
+double pdfMs()
+{
+    WindowFixture fixture;
+    check(fixture.startShown(), "the window was never shown");
+    fixture.window().openReadingRoom(0);
+    auto &reader = fixture.window().readingRoom();
+    reader.search(QStringLiteral("甘"));
+    check(reader.listPanel()->model().rowCount() >= 50, "the list is too short");
+    QTemporaryDir folder;
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run) {
+        reader.search(QStringLiteral("甘"));
+        QElapsedTimer timer;
+        timer.start();
+        check(reader.exportPdf(folder.filePath(QStringLiteral("list.pdf")), true, 50), "the PDF was not written");
+        times.push_back(msSince(timer));
+    }
+    reader.close();
+    return median(times);
+}
+
 void timingFigures()
 {
     print("reading room: Ctrl+B to its window painted, 574 herbs", openingMs(1), "ms", "goal", 100);
@@ -127,6 +149,7 @@ void timingFigures()
     print("reading room: a key in its search to the list painted, 574 herbs", keystrokeMs(1), "ms",
           "one frame at 60 Hz", 1000.0 / 60);
     print("reading room: a key in its search to the list painted, 57400 rows", keystrokeMs(Copies), "ms", "goal", 50);
+    print("reading room: 50 herbs of a list to PDF", pdfMs(), "ms", "goal: a few seconds", 3000);
 }
 
 long peakKilobytes()

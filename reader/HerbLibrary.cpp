@@ -19,13 +19,21 @@ QString fieldLabel(Field field)
 HerbLibrary::HerbLibrary(QList<Herb> herbs)
     : m_herbs(std::move(herbs))
 {
+    QHash<QString, quint64> facetsByText;
     for (int i = 0; i < m_herbs.size(); ++i) {
         Herb &herb = m_herbs[i];
         const QString &category = herb[Field::Category];
         const qsizetype dot = category.indexOf(u'·');
         herb.chapter = dot < 0 ? category : category.left(dot);
         herb.section = dot < 0 ? QString() : category.mid(dot + 1);
-        herb.facets = herbFacets(herb);
+        // Herbs of the same texts have the same facets, and reading 禁忌 is the costly part.
+        const QString facetTexts =
+            herb[Field::NatureFlavour] + QChar(1) + herb[Field::Meridians] + QChar(1) + herb[Field::Cautions];
+        auto facets = facetsByText.constFind(facetTexts);
+        if (facets == facetsByText.cend()) {
+            facets = facetsByText.insert(facetTexts, herbFacets(herb));
+        }
+        herb.facets = *facets;
         herb.folded.clear();
         for (int f = 0; f < FieldCount; ++f) {
             herb.starts[f] = herb.folded.size();

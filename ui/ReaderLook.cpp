@@ -51,6 +51,7 @@ QString paletteSheet(const QPalette &p)
                "QTreeView::item:selected { background: %6; color: %7; }"
                "QPushButton, QToolButton { background: %8; color: %9; border: 1px solid %5; border-radius: 3px; "
                "padding: 2px 8px; }"
+               "QToolButton { padding: 1px 4px; }"
                "QPushButton:checked, QToolButton:checked { background: %6; color: %7; }"
                "QPushButton:focus, QToolButton:focus, QLineEdit:focus, QTreeView:focus, QTextBrowser:focus "
                "{ border: 1px solid %6; }"

@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <numeric>
 
 namespace qorvanel::ui {
 
@@ -226,15 +227,28 @@ void ReaderWindow::restoreState()
         std::fprintf(stderr, "%s\n", qPrintable(note));
         saveState();
     }
+    const QRect screen =
+        (this->screen() != nullptr ? this->screen() : QApplication::primaryScreen())->availableGeometry();
     if (m_state.geometry.isEmpty() || !restoreGeometry(m_state.geometry)) {
         // A first size that leaves the desktop's panels room on a 1366 x 768 screen, larger beyond.
-        const QRect screen =
-            (this->screen() != nullptr ? this->screen() : QApplication::primaryScreen())->availableGeometry();
         resize(std::min(1280, screen.width() * 9 / 10), std::min(860, screen.height() * 9 / 10));
+    } else if (width() > screen.width() || height() > screen.height()) {
+        // Kept at another scale, or on a larger screen.
+        resize(std::min(width(), screen.width()), std::min(height(), screen.height()));
+        move(screen.topLeft());
     }
+    // The splitter's parts keep their shares of the width, whatever width the window has now.
+    QList<int> parts{22, 33, 45};
     if (const auto splitter = m_state.splitters.constFind(m_splitter->objectName());
-        splitter == m_state.splitters.cend() || !m_splitter->restoreState(*splitter)) {
-        m_splitter->setSizes({width() * 22 / 100, width() * 33 / 100, width() * 45 / 100});
+        splitter != m_state.splitters.cend() && m_splitter->restoreState(*splitter)) {
+        parts = m_splitter->sizes();
+    }
+    const int whole = std::accumulate(parts.cbegin(), parts.cend(), 0);
+    if (whole > 0 && parts.size() == m_splitter->count()) {
+        for (int &part : parts) {
+            part = part * width() / whole;
+        }
+        m_splitter->setSizes(parts);
     }
     m_state.zoom = std::clamp(m_state.zoom, reader::ReaderState::MinZoom, reader::ReaderState::MaxZoom);
     setZoom(m_state.zoom);
@@ -430,11 +444,14 @@ void ReaderWindow::showPage(QWidget *page)
     m_pages->setCurrentWidget(page);
 }
 
-bool ReaderWindow::printOn(QPagedPaintDevice &device, bool wholeList)
+bool ReaderWindow::printOn(QPagedPaintDevice &device, bool wholeList, int limit)
 {
     QList<int> herbs;
     if (wholeList) {
         for (const reader::ListEntry &entry : m_listPanel->model().entries()) {
+            if (limit >= 0 && herbs.size() >= limit) {
+                break;
+            }
             herbs << entry.herb;
         }
     } else if (m_page->herb() >= 0) {
@@ -458,7 +475,7 @@ bool ReaderWindow::printOn(QPagedPaintDevice &device, bool wholeList)
     return done;
 }
 
-bool ReaderWindow::exportPdf(const QString &path, bool wholeList)
+bool ReaderWindow::exportPdf(const QString &path, bool wholeList, int limit)
 {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -466,7 +483,7 @@ bool ReaderWindow::exportPdf(const QString &path, bool wholeList)
     writer.setResolution(300);
     writer.setTitle(wholeList ? listTitle(m_list) : windowTitle());
     writer.setCreator(QStringLiteral("Qorvanel 中药图鉴"));
-    return printOn(writer, wholeList);
+    return printOn(writer, wholeList, limit);
 }
 
 void ReaderWindow::choosePdf(bool wholeList)

@@ -58,8 +58,9 @@ public:
     void setZoom(int zoom);
     [[nodiscard]] int zoom() const { return m_state.zoom; }
 
-    // Writes the current page, or every herb of the current list, as a PDF. False when it cannot.
-    bool exportPdf(const QString &path, bool wholeList);
+    // Writes the current page, or the herbs of the current list (the first `limit` of them, every one
+    // for -1), as a PDF. False when it cannot or is stopped.
+    bool exportPdf(const QString &path, bool wholeList, int limit = -1);
     [[nodiscard]] QString pageText() const; // the current page as plain text
     void saveState();
     // Reads the catalogue again after an edit in the main window's grid, keeping the place.
@@ -97,7 +98,7 @@ private:
     void openPlate();
     void print(bool wholeList);
     void choosePdf(bool wholeList);
-    bool printOn(QPagedPaintDevice &device, bool wholeList);
+    bool printOn(QPagedPaintDevice &device, bool wholeList, int limit = -1);
     [[nodiscard]] QString listTitle(const reader::ListQuery &query) const;
 
     catalogue::CatalogueConnection &m_connection;
