@@ -14,7 +14,7 @@
 namespace qorvanel::ui {
 
 namespace {
-constexpr int FacetsPerRow = 7;
+constexpr int FacetsPerRow = 5; // narrow enough for the tree's side of a small screen
 const char *const FacetBitProperty = "facetBit";
 const char *const FacetGroupProperty = "facetGroup";
 } // namespace
