@@ -66,6 +66,8 @@ private slots:
     void chapterAsPdf();
     void keptAcrossARestart();
     void damagedStateIsReplaced();
+    void gridEditIsRead();
+    void ctrlWheelInTheMainWindowIsNotTaken();
     void everyPartHasAName();
 
 private:
@@ -416,6 +418,27 @@ void TestReaderWindow::damagedStateIsReplaced()
     QString note;
     (void)reader::loadReaderState(reader::readerStatePath(), &note);
     QVERIFY2(note.isEmpty(), qPrintable(note)); // already written afresh
+}
+
+void TestReaderWindow::gridEditIsRead()
+{
+    openByKeyboard();
+    reader().openHerb(rowNumber(1));
+    QAbstractItemModel *model = m_fixture->grid()->model();
+    QVERIFY(model->setData(model->index(1, 2), QStringLiteral("改过的名字")));
+    QTRY_COMPARE(pageHerb(), QStringLiteral("改过的名字"));
+    QVERIFY(reader().page()->toPlainText().contains(QStringLiteral("改过的名字")));
+    QCOMPARE(reader().currentHerb(), rowNumber(1));
+}
+
+void TestReaderWindow::ctrlWheelInTheMainWindowIsNotTaken()
+{
+    openByKeyboard();
+    QWidget *viewport = m_fixture->grid()->viewport();
+    QWheelEvent wheel(viewport->rect().center(), viewport->mapToGlobal(viewport->rect().center()), {}, {0, 120},
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QCOMPARE(reader().zoom(), 0);
 }
 
 void TestReaderWindow::everyPartHasAName()

@@ -91,10 +91,8 @@ ReaderWindow::ReaderWindow(catalogue::CatalogueConnection &connection, QString p
             m_hooks.addToPrescription(herb);
         }
     });
-    // Ctrl+wheel zooms in steps of the reader's own; the mouse's side buttons go back and forward.
-    for (QWidget *watched : {m_page->viewport(), m_listPanel->list()->viewport(), m_browse->tree()->viewport()}) {
-        watched->installEventFilter(this);
-    }
+    // Ctrl+wheel zooms in steps of the reader's own, and the mouse's side buttons go back and
+    // forward, over any part of this window: the events are taken before the part under the mouse.
     qApp->installEventFilter(this);
 
     // "/" as in a browser; the search box itself still types it, as it takes printable keys first.
@@ -280,11 +278,11 @@ void ReaderWindow::saveState()
 
 void ReaderWindow::reloadCatalogue()
 {
+    const qint64 shown = currentHerb();
     m_library = reader::HerbLibrary::read(m_connection);
     *m_linker = reader::NameLinker(m_library);
     showList(m_list, false, false);
-    const int herb = m_library.indexOf(m_state.lastHerb = currentHerb());
-    if (herb >= 0) {
+    if (const int herb = m_library.indexOf(shown); herb >= 0) {
         showHerbPage(herb);
     }
 }
@@ -529,15 +527,16 @@ void ReaderWindow::keyPressEvent(QKeyEvent *event)
 
 bool ReaderWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier) {
+    const bool mine = watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this;
+    if (mine && event->type() == QEvent::Wheel &&
+        static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         if (delta != 0) {
             setZoom(m_state.zoom + (delta > 0 ? 1 : -1));
         }
         return true;
     }
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this) {
+    if (mine && event->type() == QEvent::MouseButtonPress) {
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         if (button == Qt::BackButton || button == Qt::ForwardButton) {
             button == Qt::BackButton ? back() : forward();
