@@ -401,7 +401,7 @@ void TestReaderWindow::keptAcrossARestart()
     QCOMPARE(reader().history().places(), places);
     QCOMPARE(reader().zoom(), 2);
     QCOMPARE(reader().currentList().keyword, QStringLiteral("补气"));
-    QCOMPARE(reader().listPanel()->searchBox()->text(), QString()); // shown as a list, kept as a place
+    QCOMPARE(reader().listPanel()->searchBox()->text(), QStringLiteral("补气"));
     reader().back();
     QCOMPARE(reader().currentHerb(), 30);
 }

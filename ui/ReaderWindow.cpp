@@ -259,6 +259,9 @@ void ReaderWindow::restoreState()
             break;
         }
     }
+    m_listPanel->showKeyword(m_list.keyword);
+    m_browse->showScope(m_list.chapter, m_list.section);
+    m_browse->showFacets(m_list.facets);
     showList(m_list, false, false);
     const int last = m_library.indexOf(m_state.lastHerb);
     showHerbPage(last >= 0 ? last : 0);
