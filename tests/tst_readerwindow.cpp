@@ -120,6 +120,11 @@ QString TestReaderWindow::pageHerb() const
 
 void TestReaderWindow::ctrlBOpensAtTheCurrentRow()
 {
+    // Nothing of the reading room exists, nor is anything of it written, before it is opened.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                         [](const QWidget *w) { return qobject_cast<const ui::ReaderWindow *>(w) != nullptr; }));
+    QVERIFY(!QFile::exists(reader::readerStatePath()));
     m_fixture->grid()->setFocus();
     m_fixture->grid()->setCurrentIndex(m_fixture->grid()->model()->index(4, 2));
     openByKeyboard();
