@@ -86,11 +86,7 @@ ReaderWindow::ReaderWindow(catalogue::CatalogueConnection &connection, QString p
     connect(m_listPanel, &ReaderListPanel::herbChosen, this, &ReaderWindow::openHerb);
     connect(m_page, &MonographView::herbLinkClicked, this, &ReaderWindow::openHerb);
     connect(m_page, &MonographView::plateClicked, this, &ReaderWindow::openPlate);
-    connect(m_page, &MonographView::prescriptionClicked, this, [this] {
-        if (const qint64 herb = currentHerb(); herb != 0 && m_hooks.addToPrescription) {
-            m_hooks.addToPrescription(herb);
-        }
-    });
+    connect(m_page, &MonographView::prescriptionClicked, this, &ReaderWindow::addToPrescription);
     // Ctrl+wheel zooms in steps of the reader's own, and the mouse's side buttons go back and
     // forward, over any part of this window: the events are taken before the part under the mouse.
     qApp->installEventFilter(this);
@@ -203,11 +199,7 @@ void ReaderWindow::makeCommands()
     const QString tools = QStringLiteral("工具(&T)");
     connect(addCommand(QStringLiteral("addToPrescription"), QStringLiteral("加入配伍检查"),
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), tools, true),
-            &QAction::triggered, this, [this] {
-                if (const qint64 herb = currentHerb(); herb != 0 && m_hooks.addToPrescription) {
-                    m_hooks.addToPrescription(herb);
-                }
-            });
+            &QAction::triggered, this, &ReaderWindow::addToPrescription);
     connect(addCommand(QStringLiteral("prescription"), QStringLiteral("配伍检查"), QKeySequence(Qt::CTRL | Qt::Key_K),
                        tools, true),
             &QAction::triggered, this, [this] {
@@ -414,6 +406,13 @@ QString ReaderWindow::pageText() const
 {
     const int herb = m_page->herb();
     return herb < 0 ? QString() : reader::monographText(m_library.herbs()[herb]);
+}
+
+void ReaderWindow::addToPrescription()
+{
+    if (const qint64 herb = currentHerb(); herb != 0 && m_hooks.addToPrescription) {
+        m_hooks.addToPrescription(herb);
+    }
 }
 
 void ReaderWindow::openPlate()
