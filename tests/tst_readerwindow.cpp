@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -79,13 +80,17 @@ private:
     void openByKeyboard();
     void typeInSearch(const QString &text) const;
     [[nodiscard]] QString pageHerb() const;
+    QTemporaryDir m_dataHome;
     std::unique_ptr<WindowFixture> m_fixture;
 };
 
 void TestReaderWindow::initTestCase()
 {
     testsupport::prepareApplication();
-    QStandardPaths::setTestModeEnabled(true);
+    // The state the reading room keeps goes to a folder of this run's own: Qt's test folders are
+    // shared by every test program of the user.
+    QVERIFY(m_dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
 }
 
 void TestReaderWindow::init()
