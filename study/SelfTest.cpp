@@ -1,0 +1,214 @@
+#include "SelfTest.h"
+
+#include "HerbMatch.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace qorvanel::study {
+
+QString choiceText(CardKind kind, const StudyHerb &herb)
+{
+    switch (kind) {
+    case CardKind::NameToPlate:
+        return herb.image;
+    case CardKind::NameToNature:
+        return herb.natureFlavour + u' ' + herb.meridians;
+    default:
+        return herb.name;
+    }
+}
+
+QList<StudyHerb> pickChoices(CardKind kind, const StudyHerb &answer, const QList<StudyHerb> &pool, std::mt19937 &random)
+{
+    QList<StudyHerb> sameChapter;
+    QList<StudyHerb> others;
+    for (const StudyHerb &herb : pool) {
+        (herb.chapter() == answer.chapter() ? sameChapter : others) << herb;
+    }
+    std::shuffle(sameChapter.begin(), sameChapter.end(), random);
+    std::shuffle(others.begin(), others.end(), random);
+    QList<StudyHerb> choices{answer};
+    QSet<QString> texts{choiceText(kind, answer)};
+    for (const StudyHerb &herb : sameChapter + others) {
+        if (choices.size() == 4) {
+            break;
+        }
+        const QString text = choiceText(kind, herb);
+        // Two choices that read alike could not be told apart, and one of them would be wrong.
+        if (!text.trimmed().isEmpty() && !texts.contains(text)) {
+            texts.insert(text);
+            choices << herb;
+        }
+    }
+    if (choices.size() < 4) {
+        throw std::runtime_error("可供选择的药材不足四味，无法出题。");
+    }
+    std::shuffle(choices.begin(), choices.end(), random);
+    return choices;
+}
+
+QString maskedText(const QString &text, const StudyHerb &herb)
+{
+    static const QRegularExpression separators(QStringLiteral("[、，,；;\\s]+"));
+    QStringList names = herb.aliases.split(separators, Qt::SkipEmptyParts);
+    names << herb.name;
+    // The longest first, so that 川贝母 is masked whole before 贝母 would be.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    QString masked = text;
+    for (const QString &name : std::as_const(names)) {
+        if (name.size() >= 2) {
+            masked.replace(name, QStringLiteral("本品"));
+        }
+    }
+    return masked;
+}
+
+QString cutAppearance(const StudyHerb &herb)
+{
+    constexpr qsizetype Length = 60;
+    const QString text = maskedText(herb.appearance, herb);
+    QString cut;
+    for (const QString &sentence : text.split(u'。', Qt::SkipEmptyParts)) {
+        if (!cut.isEmpty() && cut.size() + sentence.size() > Length) {
+            break;
+        }
+        cut += sentence + u'。';
+    }
+    if (cut.size() > Length) {
+        const qsizetype comma = cut.lastIndexOf(u'，', Length);
+        cut = cut.left(comma > 0 ? comma : Length) + QStringLiteral("……");
+    }
+    return cut;
+}
+
+bool acceptsTyped(const StudyHerb &herb, const QString &typed)
+{
+    const QString answer = typed.trimmed();
+    if (answer.isEmpty()) {
+        return false;
+    }
+    if (answer == herb.name) {
+        return true;
+    }
+    return catalogue::isLatinKeyword(answer) &&
+           catalogue::foldPinyin(answer).letters == catalogue::foldPinyin(herb.pinyin).letters;
+}
+
+SelfTest::SelfTest(const QList<StudyHerb> &herbs, QList<StudyHerb> catalogue, StudyStore &store, Clock clock,
+                   unsigned seed, int limit)
+    : m_catalogue(std::move(catalogue))
+    , m_store(store)
+    , m_clock(std::move(clock))
+    , m_random(seed)
+{
+    if (herbs.isEmpty()) {
+        throw std::runtime_error("这里还没有药材，请先加入药材再自测。");
+    }
+    if (herbs.size() == 1) {
+        throw std::runtime_error("自测至少需要两味药，这里只有一味。");
+    }
+    const QHash<QString, HerbProgress> progress = m_store.allProgress();
+    const QDate today = m_clock();
+    QList<StudyHerb> fresh;
+    QList<std::pair<QDate, StudyHerb>> due;
+    QList<std::pair<QDate, StudyHerb>> later;
+    for (const StudyHerb &herb : herbs) {
+        if (const auto found = progress.constFind(herb.name); found == progress.cend()) {
+            fresh << herb;
+        } else {
+            (found->due <= today ? due : later) << std::pair{found->due, herb};
+        }
+    }
+    std::shuffle(fresh.begin(), fresh.end(), m_random);
+    const auto byDate = [](const auto &a, const auto &b) { return a.first < b.first; };
+    std::stable_sort(due.begin(), due.end(), byDate);
+    std::stable_sort(later.begin(), later.end(), byDate);
+    for (const auto &[date, herb] : std::as_const(due)) {
+        m_queue << herb;
+    }
+    m_queue << fresh;
+    // Nothing due leaves a round of the herbs due soonest, practised ahead of time.
+    for (const auto &[date, herb] : std::as_const(later)) {
+        m_queue << herb;
+    }
+    m_queue = m_queue.mid(0, limit);
+    deal();
+}
+
+void SelfTest::deal()
+{
+    if (m_queue.isEmpty()) {
+        return;
+    }
+    const StudyHerb &herb = m_queue.first();
+    CardKind kind = CardKinds[m_dealt++ % std::size(CardKinds)];
+    if ((kind == CardKind::FunctionsToName && herb.functions.isEmpty()) ||
+        (kind == CardKind::AppearanceToName && herb.appearance.isEmpty())) {
+        kind = CardKind::PlateToName;
+    }
+    m_card = Card{kind, herb, pickChoices(kind, herb, m_catalogue, m_random), 0, {}, {}};
+    for (qsizetype i = 0; i < m_card.choices.size(); ++i) {
+        if (m_card.choices[i].name == herb.name) {
+            m_card.answerIndex = static_cast<int>(i);
+        }
+    }
+    switch (kind) {
+    case CardKind::PlateToName:
+        m_card.question = QStringLiteral("这是哪味药？可选择，也可输入药名或拼音。");
+        break;
+    case CardKind::NameToPlate:
+        m_card.question = QStringLiteral("哪一幅是%1？").arg(herb.name);
+        break;
+    case CardKind::NameToNature:
+        m_card.question = QStringLiteral("%1的性味、归经是？").arg(herb.name);
+        m_card.clue = herb.name;
+        break;
+    case CardKind::FunctionsToName:
+        m_card.question = QStringLiteral("哪味药有以下功能？");
+        m_card.clue = maskedText(herb.functions, herb);
+        break;
+    case CardKind::AppearanceToName:
+        m_card.question = QStringLiteral("哪味药的性状如下？");
+        m_card.clue = cutAppearance(herb);
+        break;
+    }
+}
+
+bool SelfTest::record(bool right)
+{
+    const QString &herb = m_card.answer.name;
+    m_store.recordProgress(scheduled(herb, m_store.progress(herb), right, m_clock()));
+    ++m_answered;
+    if (right) {
+        ++m_right;
+    } else {
+        m_queue << m_card.answer; // back at the end of the round
+    }
+    return right;
+}
+
+bool SelfTest::answer(int choice)
+{
+    return record(choice == m_card.answerIndex);
+}
+
+bool SelfTest::answerTyped(const QString &typed)
+{
+    return record(acceptsTyped(m_card.answer, typed));
+}
+
+bool SelfTest::next()
+{
+    if (!m_queue.isEmpty()) {
+        m_queue.removeFirst();
+    }
+    deal();
+    return !m_queue.isEmpty();
+}
+
+} // namespace qorvanel::study
