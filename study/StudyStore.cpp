@@ -205,10 +205,6 @@ bool StudyStore::openFile()
     }
     sqlite3_busy_timeout(m_db, 2000);
     try {
-        // FULL makes each commit durable in WAL mode, so a power loss takes nothing committed.
-        Statement(m_db, "PRAGMA journal_mode = WAL").run();
-        Statement(m_db, "PRAGMA synchronous = FULL").run();
-        Statement(m_db, "PRAGMA foreign_keys = ON").run();
         bool readable = false;
         qint64 application = 0;
         bool empty = false;
@@ -220,13 +216,18 @@ bool StudyStore::openFile()
             Statement tables(m_db, "SELECT count(*) FROM sqlite_schema");
             empty = tables.next() && tables.integer(0) == 0;
         }
-        if (readable && application == ApplicationId) {
-            return true;
-        }
-        if (!readable || application != 0 || !empty) {
+        // Judged before anything is written, so that a file moved aside is kept as it was found.
+        if (!readable || (application != ApplicationId && (application != 0 || !empty))) {
             sqlite3_close(m_db);
             m_db = nullptr;
             return false;
+        }
+        // FULL makes each commit durable in WAL mode, so a power loss takes nothing committed.
+        Statement(m_db, "PRAGMA journal_mode = WAL").run();
+        Statement(m_db, "PRAGMA synchronous = FULL").run();
+        Statement(m_db, "PRAGMA foreign_keys = ON").run();
+        if (application == ApplicationId) {
+            return true;
         }
         Transaction transaction(m_db);
         if (sqlite3_exec(m_db, Schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
