@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace qorvanel::study {
 
@@ -25,24 +26,27 @@ QString choiceText(CardKind kind, const StudyHerb &herb)
 
 QList<StudyHerb> pickChoices(CardKind kind, const StudyHerb &answer, const QList<StudyHerb> &pool, std::mt19937 &random)
 {
-    QList<StudyHerb> sameChapter;
-    QList<StudyHerb> others;
-    for (const StudyHerb &herb : pool) {
-        (herb.chapter() == answer.chapter() ? sameChapter : others) << herb;
+    // Indices are shuffled rather than herbs: a card is dealt from the whole catalogue.
+    std::vector<qsizetype> sameChapter;
+    std::vector<qsizetype> others;
+    const QString chapter = answer.chapter();
+    for (qsizetype i = 0; i < pool.size(); ++i) {
+        (pool[i].chapter() == chapter ? sameChapter : others).push_back(i);
     }
     std::shuffle(sameChapter.begin(), sameChapter.end(), random);
     std::shuffle(others.begin(), others.end(), random);
+    sameChapter.insert(sameChapter.end(), others.cbegin(), others.cend());
     QList<StudyHerb> choices{answer};
     QSet<QString> texts{choiceText(kind, answer)};
-    for (const StudyHerb &herb : sameChapter + others) {
+    for (const qsizetype i : sameChapter) {
         if (choices.size() == 4) {
             break;
         }
-        const QString text = choiceText(kind, herb);
+        const QString text = choiceText(kind, pool[i]);
         // Two choices that read alike could not be told apart, and one of them would be wrong.
         if (!text.trimmed().isEmpty() && !texts.contains(text)) {
             texts.insert(text);
-            choices << herb;
+            choices << pool[i];
         }
     }
     if (choices.size() < 4) {
