@@ -1,13 +1,10 @@
 // Herbs side by side: the words marked as differing for a table of texts, the same on the
 // packaged catalogue, and the ready groups of confusable herbs all in the catalogue.
-#include "BuildSettings.h"
 #include "Comparison.h"
 #include "ConfusableGroups.h"
-#include "PackagedDataPaths.h"
+#include "PackagedCatalogue.h"
 
-#include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -48,7 +45,7 @@ class TestComparison : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_connection.reset(); }
+    void cleanupTestCase() { m_catalogue.reset(); }
     void marked_data();
     void marked();
     void packagedPair();
@@ -56,18 +53,12 @@ private slots:
     void groupsAreInTheCatalogue();
 
 private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<catalogue::CatalogueConnection> m_connection;
+    std::unique_ptr<testsupport::PackagedCatalogue> m_catalogue;
 };
 
 void TestComparison::initTestCase()
 {
-    const QString path = m_folder.filePath(QStringLiteral("catalogue.db"));
-    QVERIFY(QFile::copy(QString::fromUtf8(QORVANEL_CATALOGUE_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    m_connection =
-        std::make_unique<catalogue::CatalogueConnection>(QStringLiteral("compare"), QByteArray(settings::DecipherKey));
-    m_connection->setDatabasePath(path);
+    m_catalogue = std::make_unique<testsupport::PackagedCatalogue>(QStringLiteral("compare"));
 }
 
 void TestComparison::marked_data()
@@ -112,7 +103,7 @@ void TestComparison::marked()
 
 void TestComparison::packagedPair()
 {
-    const QList<StudyHerb> herbs = herbsNamed(readStudyHerbs(*m_connection), split("人参|党参"));
+    const QList<StudyHerb> herbs = herbsNamed(readStudyHerbs(m_catalogue->connection()), split("人参|党参"));
     QCOMPARE(herbs.size(), 2);
     const auto compared = [&](ComparedField field) {
         return markedWords(markDifferences({fieldText(herbs[0], field), fieldText(herbs[1], field)}, field));
@@ -144,7 +135,7 @@ void TestComparison::herbCount()
 void TestComparison::groupsAreInTheCatalogue()
 {
     QSet<QString> catalogue;
-    for (const StudyHerb &herb : readStudyHerbs(*m_connection)) {
+    for (const StudyHerb &herb : readStudyHerbs(m_catalogue->connection())) {
         catalogue.insert(herb.name);
     }
     const QList<ConfusableGroup> groups = confusableGroups();

@@ -1,12 +1,9 @@
 // Study lists as text: export and import on the packaged catalogue, names found through 别名 and
 // pinyin, unknown names reported, and every herb of the catalogue through a round trip.
-#include "BuildSettings.h"
 #include "ListText.h"
-#include "PackagedDataPaths.h"
+#include "PackagedCatalogue.h"
 #include "StudyHerbs.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -29,7 +26,7 @@ class TestListText : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_connection.reset(); }
+    void cleanupTestCase() { m_catalogue.reset(); }
     void exportedText();
     void import_data();
     void import();
@@ -37,18 +34,12 @@ private slots:
     void unknownMessage();
 
 private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<catalogue::CatalogueConnection> m_connection;
+    std::unique_ptr<testsupport::PackagedCatalogue> m_catalogue;
 };
 
 void TestListText::initTestCase()
 {
-    const QString path = m_folder.filePath(QStringLiteral("catalogue.db"));
-    QVERIFY(QFile::copy(QString::fromUtf8(QORVANEL_CATALOGUE_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    m_connection =
-        std::make_unique<catalogue::CatalogueConnection>(QStringLiteral("lists"), QByteArray(settings::DecipherKey));
-    m_connection->setDatabasePath(path);
+    m_catalogue = std::make_unique<testsupport::PackagedCatalogue>(QStringLiteral("lists"));
 }
 
 void TestListText::exportedText()
@@ -99,7 +90,7 @@ void TestListText::import()
     QFETCH(QStringList, unknown);
     const ParsedListText parsed = parseListText(text);
     QCOMPARE(parsed.name, name);
-    const ResolvedNames resolved = resolveNames(*m_connection, parsed.entries);
+    const ResolvedNames resolved = resolveNames(m_catalogue->connection(), parsed.entries);
     QCOMPARE(resolved.herbs, herbs);
     QCOMPARE(resolved.unknown, unknown);
 }
@@ -107,13 +98,13 @@ void TestListText::import()
 void TestListText::everyHerbRoundTrips()
 {
     QStringList all;
-    for (const StudyHerb &herb : readStudyHerbs(*m_connection)) {
+    for (const StudyHerb &herb : readStudyHerbs(m_catalogue->connection())) {
         all << herb.name;
     }
     QCOMPARE(all.size(), 574);
     const ParsedListText parsed = parseListText(listText(QStringLiteral("全部"), all));
     QCOMPARE(parsed.name, QStringLiteral("全部"));
-    const ResolvedNames resolved = resolveNames(*m_connection, parsed.entries);
+    const ResolvedNames resolved = resolveNames(m_catalogue->connection(), parsed.entries);
     QCOMPARE(resolved.unknown, QStringList());
     QCOMPARE(resolved.herbs, all);
 }

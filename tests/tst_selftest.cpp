@@ -1,11 +1,9 @@
 // The self-test: the Leitner schedule as a table, the four choices of every card kind over the
 // packaged catalogue, typed answers, sets too small to test, and a round answered right and wrong
 // over two days of a moved clock.
-#include "BuildSettings.h"
-#include "PackagedDataPaths.h"
+#include "PackagedCatalogue.h"
 #include "SelfTest.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +30,7 @@ class TestSelfTest : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase() { m_connection.reset(); }
+    void cleanupTestCase() { m_catalogue.reset(); }
     void schedule_data();
     void schedule();
     void summary();
@@ -47,20 +45,14 @@ private slots:
     void roundOverTwoDays();
 
 private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<catalogue::CatalogueConnection> m_connection;
+    std::unique_ptr<testsupport::PackagedCatalogue> m_catalogue;
     QList<StudyHerb> m_herbs;
 };
 
 void TestSelfTest::initTestCase()
 {
-    const QString path = m_folder.filePath(QStringLiteral("catalogue.db"));
-    QVERIFY(QFile::copy(QString::fromUtf8(QORVANEL_CATALOGUE_DB), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    m_connection =
-        std::make_unique<catalogue::CatalogueConnection>(QStringLiteral("selftest"), QByteArray(settings::DecipherKey));
-    m_connection->setDatabasePath(path);
-    m_herbs = readStudyHerbs(*m_connection);
+    m_catalogue = std::make_unique<testsupport::PackagedCatalogue>(QStringLiteral("selftest"));
+    m_herbs = readStudyHerbs(m_catalogue->connection());
     QCOMPARE(m_herbs.size(), 574);
 }
 
