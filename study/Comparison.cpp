@@ -116,6 +116,48 @@ QList<MarkedText> markDifferences(const QStringList &texts, ComparedField field)
     return marked;
 }
 
+QString comparisonHtml(const QList<StudyHerb> &herbs, const std::function<QString(const StudyHerb &)> &plateSource)
+{
+    QString html = QStringLiteral("<table class=\"comparison\"><tr><th></th>");
+    for (const StudyHerb &herb : herbs) {
+        html += QStringLiteral("<th>") + herb.name.toHtmlEscaped() + QStringLiteral("</th>");
+    }
+    html += QStringLiteral("</tr>");
+    QString plates;
+    for (const StudyHerb &herb : herbs) {
+        const QString source = plateSource ? plateSource(herb) : QString();
+        plates += QStringLiteral("<td>");
+        if (!source.isEmpty()) {
+            plates += QStringLiteral("<img src=\"") + source.toHtmlEscaped() + QStringLiteral("\" alt=\"") +
+                      herb.name.toHtmlEscaped() + QStringLiteral("\">");
+        }
+        plates += QStringLiteral("</td>");
+    }
+    if (plates.contains(QStringLiteral("<img"))) {
+        html += QStringLiteral("<tr><th>图版</th>") + plates + QStringLiteral("</tr>");
+    }
+    for (const ComparedField field : ComparedFields) {
+        QStringList texts;
+        for (const StudyHerb &herb : herbs) {
+            texts << fieldText(herb, field);
+        }
+        html += QStringLiteral("<tr><th>") + fieldLabel(field) + QStringLiteral("</th>");
+        for (const MarkedText &text : markDifferences(texts, field)) {
+            html += QStringLiteral("<td>");
+            for (const Segment &segment : text) {
+                QString escaped = segment.text.toHtmlEscaped();
+                escaped.replace(u'\n', QStringLiteral("<br>"));
+                html += segment.differs
+                            ? QStringLiteral("<span class=\"differs\">") + escaped + QStringLiteral("</span>")
+                            : escaped;
+            }
+            html += QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
 void checkComparable(qsizetype herbCount)
 {
     if (herbCount < 2 || herbCount > 4) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qorvanel::study {
 
 enum class ComparedField { Appearance, NatureFlavour, Meridians, Functions, Usage, Cautions };
@@ -30,6 +32,12 @@ using MarkedText = QList<Segment>;
 // The texts of one field, marked against each other. In 归经 a meridian counts as the same word
 // with or without 归 and 经 around it ("归肺" and "肺"). Repeats within a text do not matter.
 [[nodiscard]] QList<MarkedText> markDifferences(const QStringList &texts, ComparedField field);
+
+// The comparison as an HTML table for the page and for printing: a column a herb, its plate first
+// when `plateSource` gives the herb's image a source (an empty one leaves the plate out), then a
+// row a field with the differing words in <span class="differs">. Catalogue text is escaped.
+[[nodiscard]] QString comparisonHtml(const QList<StudyHerb> &herbs,
+                                     const std::function<QString(const StudyHerb &)> &plateSource);
 
 // Throws std::runtime_error with a sentence for the user unless there are two to four herbs.
 void checkComparable(qsizetype herbCount);

@@ -103,6 +103,25 @@ bool acceptsTyped(const StudyHerb &herb, const QString &typed)
            catalogue::foldPinyin(answer).letters == catalogue::foldPinyin(herb.pinyin).letters;
 }
 
+QList<ChapterProgress> progressByChapter(const QList<StudyHerb> &herbs, const QHash<QString, HerbProgress> &progress,
+                                         QDate today)
+{
+    QStringList chapters;
+    QHash<QString, QStringList> names;
+    for (const StudyHerb &herb : herbs) {
+        const QString chapter = herb.chapter();
+        if (!names.contains(chapter)) {
+            chapters << chapter;
+        }
+        names[chapter] << herb.name;
+    }
+    QList<ChapterProgress> found;
+    for (const QString &chapter : std::as_const(chapters)) {
+        found << ChapterProgress{chapter, summarise(names.value(chapter), progress, today)};
+    }
+    return found;
+}
+
 SelfTest::SelfTest(const QList<StudyHerb> &herbs, QList<StudyHerb> catalogue, StudyStore &store, Clock clock,
                    unsigned seed, int limit)
     : m_catalogue(std::move(catalogue))

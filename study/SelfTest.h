@@ -51,6 +51,15 @@ struct Card
 // Whether a typed answer names the herb: its 中药名, or its whole pinyin as the search reads pinyin.
 [[nodiscard]] bool acceptsTyped(const StudyHerb &herb, const QString &typed);
 
+// The progress of each chapter of these herbs, in the order the chapters first come.
+struct ChapterProgress
+{
+    QString chapter;
+    ProgressSummary summary;
+};
+[[nodiscard]] QList<ChapterProgress> progressByChapter(const QList<StudyHerb> &herbs,
+                                                       const QHash<QString, HerbProgress> &progress, QDate today);
+
 // One round: the set's herbs due today and new ones first, up to `limit`; a wrong answer puts the
 // herb at the end of the round again.
 class SelfTest

@@ -49,6 +49,7 @@ private slots:
     void marked_data();
     void marked();
     void packagedPair();
+    void html();
     void herbCount();
     void groupsAreInTheCatalogue();
 
@@ -114,6 +115,35 @@ void TestComparison::packagedPair()
     QVERIFY(compared(ComparedField::Functions).first().contains(QStringLiteral("大补元气")));
     for (const ComparedField field : ComparedFields) {
         QVERIFY2(!fieldText(herbs[0], field).isEmpty(), qPrintable(fieldLabel(field)));
+    }
+}
+
+void TestComparison::html()
+{
+    StudyHerb first;
+    first.name = QStringLiteral("甲<药>");
+    first.natureFlavour = QStringLiteral("甘，温。");
+    first.cautions = QStringLiteral("不宜与<b>藜芦</b>同用&慎用");
+    StudyHerb second;
+    second.name = QStringLiteral("乙");
+    second.natureFlavour = QStringLiteral("甘，寒。");
+    second.usage = QStringLiteral("煎服。\n外用适量。");
+    const QString withPlates = comparisonHtml({first, second}, [](const StudyHerb &herb) {
+        return herb.name == QStringLiteral("乙") ? QStringLiteral("plate:2\"x") : QString();
+    });
+    QVERIFY(withPlates.contains(QStringLiteral("<th>甲&lt;药&gt;</th><th>乙</th>")));
+    QVERIFY(withPlates.contains(
+        QStringLiteral("<span class=\"differs\">不宜与&lt;b&gt;藜芦&lt;/b&gt;同用&amp;慎用</span>")));
+    QVERIFY(withPlates.contains(QStringLiteral("<td>甘，<span class=\"differs\">温</span>。</td>")));
+    QVERIFY(withPlates.contains(QStringLiteral("<span class=\"differs\">外用适量</span>。</td>")));
+    QVERIFY(withPlates.contains(QStringLiteral("<br>")));
+    QVERIFY(withPlates.contains(
+        QStringLiteral("<tr><th>图版</th><td></td><td><img src=\"plate:2&quot;x\" alt=\"乙\"></td></tr>")));
+    QVERIFY(!withPlates.contains(QStringLiteral("<b>")));
+    const QString withoutPlates = comparisonHtml({first, second}, {});
+    QVERIFY(!withoutPlates.contains(QStringLiteral("图版")));
+    for (const ComparedField field : ComparedFields) {
+        QVERIFY(withoutPlates.contains(QStringLiteral("<th>") + fieldLabel(field) + QStringLiteral("</th>")));
     }
 }
 

@@ -34,6 +34,7 @@ private slots:
     void schedule_data();
     void schedule();
     void summary();
+    void chapters();
     void choicesOfEveryKind();
     void choicesFromTheGivenSet();
     void tooFewChoices();
@@ -109,6 +110,30 @@ void TestSelfTest::summary()
     QCOMPARE(summary.fresh, 1);
     QCOMPARE(summary.due, 2);
     QCOMPARE(summaryText(summary), QStringLiteral("已掌握 1 · 学习中 2 · 未学 1 · 今日待复习 2"));
+}
+
+void TestSelfTest::chapters()
+{
+    QHash<QString, HerbProgress> progress;
+    progress.insert(QStringLiteral("人参"), {QStringLiteral("人参"), 2, Monday, 1, 0});
+    progress.insert(QStringLiteral("麻黄"), {QStringLiteral("麻黄"), 5, Monday.addDays(20), 4, 0});
+    const QList<ChapterProgress> chapters = progressByChapter(m_herbs, progress, Monday);
+    QCOMPARE(chapters.size(), 21);
+    QCOMPARE(chapters.first().chapter, QStringLiteral("解表药"));
+    int herbs = 0;
+    for (const ChapterProgress &chapter : chapters) {
+        herbs += chapter.summary.fresh + chapter.summary.learning + chapter.summary.known;
+        if (chapter.chapter == QStringLiteral("补虚药")) {
+            QCOMPARE(chapter.summary.learning, 1);
+            QCOMPARE(chapter.summary.due, 1);
+        } else if (chapter.chapter == QStringLiteral("解表药")) {
+            QCOMPARE(chapter.summary.known, 1);
+            QCOMPARE(chapter.summary.due, 0);
+        } else {
+            QCOMPARE(chapter.summary.learning + chapter.summary.known, 0);
+        }
+    }
+    QCOMPARE(herbs, 574);
 }
 
 void TestSelfTest::choicesOfEveryKind()
