@@ -122,6 +122,32 @@ QList<ChapterProgress> progressByChapter(const QList<StudyHerb> &herbs, const QH
     return found;
 }
 
+QString progressHtml(const QList<NamedProgress> &lists, const QList<ChapterProgress> &chapters)
+{
+    const auto row = [](const QString &name, const ProgressSummary &summary) {
+        return QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>")
+            .arg(name.toHtmlEscaped())
+            .arg(summary.known)
+            .arg(summary.learning)
+            .arg(summary.fresh)
+            .arg(summary.due);
+    };
+    const QString head =
+        QStringLiteral("<tr><th>%1</th><th>已掌握</th><th>学习中</th><th>未学</th><th>今日待复习</th></tr>");
+    QString html = QStringLiteral("<h2>学习进度</h2><table class=\"progress\">") + head.arg(QStringLiteral("清单"));
+    for (const NamedProgress &list : lists) {
+        html += row(list.name, list.summary);
+    }
+    if (lists.isEmpty()) {
+        html += QStringLiteral("<tr><td colspan=\"5\">尚无清单</td></tr>");
+    }
+    html += head.arg(QStringLiteral("章节"));
+    for (const ChapterProgress &chapter : chapters) {
+        html += row(chapter.chapter, chapter.summary);
+    }
+    return html + QStringLiteral("</table>");
+}
+
 SelfTest::SelfTest(const QList<StudyHerb> &herbs, QList<StudyHerb> catalogue, StudyStore &store, Clock clock,
                    unsigned seed, int limit)
     : m_catalogue(std::move(catalogue))

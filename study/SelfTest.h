@@ -60,6 +60,15 @@ struct ChapterProgress
 [[nodiscard]] QList<ChapterProgress> progressByChapter(const QList<StudyHerb> &herbs,
                                                        const QHash<QString, HerbProgress> &progress, QDate today);
 
+// The progress page: a row per study list, then a row per chapter, each with its known, learning,
+// new and due counts. Names are escaped.
+struct NamedProgress
+{
+    QString name;
+    ProgressSummary summary;
+};
+[[nodiscard]] QString progressHtml(const QList<NamedProgress> &lists, const QList<ChapterProgress> &chapters);
+
 // One round: the set's herbs due today and new ones first, up to `limit`; a wrong answer puts the
 // herb at the end of the round again.
 class SelfTest

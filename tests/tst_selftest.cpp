@@ -134,6 +134,12 @@ void TestSelfTest::chapters()
         }
     }
     QCOMPARE(herbs, 574);
+
+    const QString html = progressHtml(
+        {{QStringLiteral("<易混药>"), summarise({QStringLiteral("人参")}, progress, Monday)}}, chapters.mid(0, 1));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>&lt;易混药&gt;</td><td>0</td><td>1</td><td>0</td><td>1</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>解表药</td><td>1</td><td>0</td><td>")));
+    QVERIFY(progressHtml({}, {}).contains(QStringLiteral("尚无清单")));
 }
 
 void TestSelfTest::choicesOfEveryKind()
