@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target qorvanel empty_window bench_startup bench_figures bench_decipher
+cmake --build --preset default --target qorvanel empty_window bench_startup bench_figures bench_decipher bench_reader
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qorvanel-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +33,9 @@ build/bench/bench_startup 9 300 -- qorvanel "$work/program/qorvanel" -- empty bu
 build/bench/bench_startup 5 300 --prepare "rm -rf '$work/first/Images' '$work/data/Qorvanel/Images'" -- first "$work/first/qorvanel" >"$work/firststart"
 build/bench/bench_figures --memory empty "$work/program" >"$work/memory"
 build/bench/bench_figures --memory window "$work/program" >>"$work/memory"
+# The reading room's session: 20 herbs read and 20 searches in it, beside the same in the main window.
+build/bench/bench_reader --memory without "$work/program" >"$work/readermemory"
+build/bench/bench_reader --memory with "$work/program" >>"$work/readermemory"
 kill \$wm
 EOF
 # A session bus, as on a desktop: without one, every process that uses D-Bus starts dbus-launch.
@@ -62,7 +65,14 @@ awk -F'\t' '
         printf "peak memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", kb["ten clicks and ten searches"] / 1024, empty / 1024
     }' "$work/memory" >>"$results"
 
+awk -F'\t' '
+    { kb[$1] = $2 }
+    END {
+        printf "peak memory, 20 herbs and 20 searches in the reading room\t%.1f\tMB\tthe same in the main window alone\t%.1f\n", kb["with"] / 1024, kb["without"] / 1024
+    }' "$work/readermemory" >>"$results"
+
 build/bench/bench_figures >>"$results"
+build/bench/bench_reader >>"$results"
 
 # Processor time: the two ciphers are compared, not the machine's other load.
 build/bench/bench_decipher --benchmark_repetitions=5 2>/dev/null |

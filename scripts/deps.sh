@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsql
           qt6-translations-l10n)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb xauth openbox wmctrl xdotool imagemagick 7zip dpkg-dev lintian desktop-file-utils appstream sqlite3
-               dbus-daemon qt6-wayland weston)
+               dbus-daemon qt6-wayland weston poppler-utils)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang libfuzzer-14-dev)

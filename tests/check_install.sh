@@ -15,7 +15,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=example.mendrava.Qorvanel
 expected=(bin/qorvanel "share/applications/$id.desktop" share/doc/qorvanel/changelog.gz share/doc/qorvanel/copyright
-          share/man/man1/qorvanel.1.gz "share/metainfo/$id.metainfo.xml" "share/dbus-1/services/$id.service")
+          share/man/man1/qorvanel.1.gz share/man/zh_CN/man1/qorvanel.1.gz "share/metainfo/$id.metainfo.xml"
+          "share/dbus-1/services/$id.service")
 for size in 16 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
@@ -31,6 +32,7 @@ for size in 16 24 32 48 64 128 256; do
     [[ "$actual" == "${size}x${size}" ]] || { echo "icon ${size}x${size} is $actual"; exit 1; }
 done
 zcat "$prefix/share/man/man1/qorvanel.1.gz" | grep -q '^\.SH FILES'
+zcat "$prefix/share/man/zh_CN/man1/qorvanel.1.gz" | grep -q "^\.SH 文件"
 
 # A clean home and runtime folder; root runs the program as nobody, for whom bin/ is read-only too.
 chmod -R a+rX "$prefix"

@@ -10,6 +10,7 @@
 #include "PictureFolder.h"
 #include "PlateViewer.h"
 #include "PrescriptionWindow.h"
+#include "ReaderWindow.h"
 #include "RuntimeFolder.h"
 #include "Signals.h"
 #include "SongFont.h"
@@ -216,16 +217,35 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     m_ui->Image2->setFocusPolicy(Qt::NoFocus);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
             [this] { prescription().open(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this), &QShortcut::activated, this, [this] {
+        const QModelIndex current = m_ui->DBGrid1->currentIndex();
+        openReadingRoom(current.isValid() ? m_model->fieldText(current.row(), catalogue::Number).toLongLong() : 0);
+    });
     m_gridMenu->setObjectName(QStringLiteral("GridMenu"));
     m_gridMenu->setAccessibleName(QStringLiteral("中药菜单"));
+    // The shortcuts are shown here, where a user looks for what a row offers; each item acts on the
+    // row the menu was opened for.
     m_gridMenu->addAction(QStringLiteral("加入配伍检查"), this, [this] {
         prescription().addHerb(m_menuHerb);
         prescription().open();
     });
+    QAction *reading =
+        m_gridMenu->addAction(QStringLiteral("在图鉴中查看"), this, [this] { openReadingRoom(m_menuHerb); });
+    reading->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    reading->setShortcutContext(Qt::WidgetShortcut);
+    QAction *check = m_gridMenu->addAction(QStringLiteral("打开配伍检查"), this, [this] { prescription().open(); });
+    check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    check->setShortcutContext(Qt::WidgetShortcut);
+    m_ui->DBGrid1->setToolTip(
+        QStringLiteral("右键、菜单键或 Shift+F10：在图鉴中查看（Ctrl+B）、加入配伍检查（Ctrl+K 打开）"));
+    m_ui->Image2->setToolTip(QStringLiteral("单击查看整幅图版；Ctrl+B 打开中药图鉴"));
     // An edit in the grid shows in an open check at once.
     connect(m_model.get(), &catalogue::CatalogueModel::dataChanged, this, [this] {
         if (m_prescription != nullptr && m_prescription->isVisible()) {
             m_prescription->recheck();
+        }
+        if (m_reader != nullptr) {
+            guarded([this] { m_reader->reloadCatalogue(); });
         }
     });
     for (QWidget *watched : {static_cast<QWidget *>(m_ui->searchkeyword), static_cast<QWidget *>(m_ui->Image1),
@@ -374,6 +394,10 @@ void TForm1::deployPictures()
 // Safe to run again: the window's close and its destruction both end here.
 void TForm1::FormClose()
 {
+    if (m_reader != nullptr) {
+        m_reader->close(); // it keeps its state, and must not outlive the catalogue it reads
+        m_reader.reset();
+    }
     m_model->clear();
     m_connection.close();
     if (m_lock.isLocked()) {
@@ -437,6 +461,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_ui->DBGrid1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            // The desktop's other key for a context menu, besides the Menu key.
+            const QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+            showGridMenu(&menu);
+            return true;
+        }
         const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
         if (opens && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             if (m_ui->DBGrid1->currentIndex().isValid()) {
@@ -604,6 +634,32 @@ void TForm1::Image2Click()
         }
     }
     m_plateViewer->showHerb(plate, herb);
+}
+
+ReaderWindow &TForm1::readingRoom()
+{
+    if (m_reader == nullptr) {
+        ReaderHooks hooks{[this](qint64 herb) {
+                              prescription().addHerb(herb);
+                              prescription().open();
+                          },
+                          [this] { prescription().open(); }};
+        // No picture folder: the pages show no plates.
+        const QString pictures = m_pictureFolder.isEmpty() ? QString() : m_pictureFolder + u'/';
+        m_reader = std::make_unique<ReaderWindow>(m_connection, pictures, std::move(hooks));
+    }
+    return *m_reader;
+}
+
+void TForm1::openReadingRoom(qint64 herb)
+{
+    guarded([&] {
+        ReaderWindow &reader = readingRoom();
+        reader.open();
+        if (herb != 0) {
+            reader.openHerb(herb);
+        }
+    });
 }
 
 PrescriptionWindow &TForm1::prescription()

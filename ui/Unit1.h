@@ -25,6 +25,7 @@ namespace qorvanel::ui {
 
 class PlateViewer;
 class PrescriptionWindow;
+class ReaderWindow;
 
 // Where the window finds and puts things, and how it tells the user. Tests pass their own.
 struct Environment
@@ -67,6 +68,11 @@ public:
     void searchkeywordEnter();
     // The prescription check, made on first use and kept, with its list, for the rest of the run.
     PrescriptionWindow &prescription();
+    // The reading room, made on first use and kept for the rest of the run; nothing of it exists
+    // before. Throws std::runtime_error when the catalogue cannot be read.
+    ReaderWindow &readingRoom();
+    // Opens the reading room at a herb (its 编号), or as it was left when 0.
+    void openReadingRoom(qint64 herb);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -98,6 +104,7 @@ private:
     QString m_shownImage;                 // and its 图像, which names its picture files
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
     PrescriptionWindow *m_prescription = nullptr;
+    std::unique_ptr<ReaderWindow> m_reader; // a window of its own, not above this one
     QMenu *m_gridMenu;
     qint64 m_menuHerb = 0; // 编号 of the row the grid's menu was opened on
 };
