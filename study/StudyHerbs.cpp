@@ -1,7 +1,5 @@
 #include "StudyHerbs.h"
 
-#include "Statement.h"
-
 #include <QHash>
 
 namespace qorvanel::study {
@@ -11,29 +9,29 @@ QString StudyHerb::chapter() const
     return category.section(u'·', 0, 0);
 }
 
-QList<StudyHerb> readStudyHerbs(catalogue::CatalogueConnection &connection)
+StudyHerb studyHerb(const reader::Herb &herb)
 {
-    using catalogue::plainText;
-    QSqlQuery query = catalogue::execute(
-        connection.database(),
-        QStringLiteral("SELECT 编号, 图像, 中药名, 拼音, 别名, 中药分类, 性状, 性味, 归经, Deciphered(功能), "
-                       "Deciphered(用法), Deciphered(禁忌) FROM db ORDER BY 编号"));
+    using reader::Field;
+    return {herb.number,
+            herb.image,
+            herb.name(),
+            herb[Field::Pinyin],
+            herb[Field::Aliases],
+            herb[Field::Category],
+            herb[Field::Appearance],
+            herb[Field::NatureFlavour],
+            herb[Field::Meridians],
+            herb[Field::Functions],
+            herb[Field::Usage],
+            herb[Field::Cautions]};
+}
+
+QList<StudyHerb> studyHerbs(const reader::HerbLibrary &library)
+{
     QList<StudyHerb> herbs;
-    while (query.next()) {
-        const auto text = [&](int column) { return plainText(query.value(column).toString()); };
-        const QString image = query.value(1).toString();
-        herbs << StudyHerb{query.value(0).toLongLong(),
-                           image,
-                           text(2),
-                           text(3),
-                           text(4),
-                           text(5),
-                           text(6),
-                           text(7),
-                           text(8),
-                           text(9),
-                           text(10),
-                           text(11)};
+    herbs.reserve(library.herbs().size());
+    for (const reader::Herb &herb : library.herbs()) {
+        herbs << studyHerb(herb);
     }
     return herbs;
 }

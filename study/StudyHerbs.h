@@ -1,8 +1,8 @@
-// The herbs as study reads them from the catalogue connection: every field a comparison or a card
-// shows, the enciphered ones deciphered and every stored text made plain.
+// The herbs as study reads them: every field a comparison or a card shows, taken from the reading
+// room's library (the enciphered fields deciphered, every stored text made plain).
 #pragma once
 
-#include "Catalogue.h"
+#include "HerbLibrary.h"
 
 #include <QList>
 #include <QString>
@@ -28,8 +28,9 @@ struct StudyHerb
     [[nodiscard]] QString chapter() const;
 };
 
-// Every herb of the catalogue in its order. Throws std::runtime_error when it cannot be read.
-[[nodiscard]] QList<StudyHerb> readStudyHerbs(catalogue::CatalogueConnection &connection);
+[[nodiscard]] StudyHerb studyHerb(const reader::Herb &herb);
+// Every herb of the library, in the catalogue's order.
+[[nodiscard]] QList<StudyHerb> studyHerbs(const reader::HerbLibrary &library);
 
 // The herbs of that 中药名, in the order given; names the catalogue lacks are left out.
 [[nodiscard]] QList<StudyHerb> herbsNamed(const QList<StudyHerb> &all, const QStringList &names);

@@ -2,7 +2,7 @@
 // packaged catalogue, and the ready groups of confusable herbs all in the catalogue.
 #include "Comparison.h"
 #include "ConfusableGroups.h"
-#include "PackagedCatalogue.h"
+#include "PackagedLibrary.h"
 
 #include <QSet>
 #include <QTest>
@@ -54,12 +54,12 @@ private slots:
     void groupsAreInTheCatalogue();
 
 private:
-    std::unique_ptr<testsupport::PackagedCatalogue> m_catalogue;
+    std::unique_ptr<testsupport::PackagedLibrary> m_catalogue;
 };
 
 void TestComparison::initTestCase()
 {
-    m_catalogue = std::make_unique<testsupport::PackagedCatalogue>(QStringLiteral("compare"));
+    m_catalogue = std::make_unique<testsupport::PackagedLibrary>();
 }
 
 void TestComparison::marked_data()
@@ -104,7 +104,7 @@ void TestComparison::marked()
 
 void TestComparison::packagedPair()
 {
-    const QList<StudyHerb> herbs = herbsNamed(readStudyHerbs(m_catalogue->connection()), split("人参|党参"));
+    const QList<StudyHerb> herbs = herbsNamed(studyHerbs(m_catalogue->library), split("人参|党参"));
     QCOMPARE(herbs.size(), 2);
     const auto compared = [&](ComparedField field) {
         return markedWords(markDifferences({fieldText(herbs[0], field), fieldText(herbs[1], field)}, field));
@@ -165,7 +165,7 @@ void TestComparison::herbCount()
 void TestComparison::groupsAreInTheCatalogue()
 {
     QSet<QString> catalogue;
-    for (const StudyHerb &herb : readStudyHerbs(m_catalogue->connection())) {
+    for (const StudyHerb &herb : studyHerbs(m_catalogue->library)) {
         catalogue.insert(herb.name);
     }
     const QList<ConfusableGroup> groups = confusableGroups();

@@ -1,7 +1,7 @@
 // Study lists as text: export and import on the packaged catalogue, names found through 别名 and
 // pinyin, unknown names reported, and every herb of the catalogue through a round trip.
 #include "ListText.h"
-#include "PackagedCatalogue.h"
+#include "PackagedLibrary.h"
 #include "StudyHerbs.h"
 
 #include <QTest>
@@ -34,12 +34,12 @@ private slots:
     void unknownMessage();
 
 private:
-    std::unique_ptr<testsupport::PackagedCatalogue> m_catalogue;
+    std::unique_ptr<testsupport::PackagedLibrary> m_catalogue;
 };
 
 void TestListText::initTestCase()
 {
-    m_catalogue = std::make_unique<testsupport::PackagedCatalogue>(QStringLiteral("lists"));
+    m_catalogue = std::make_unique<testsupport::PackagedLibrary>();
 }
 
 void TestListText::exportedText()
@@ -98,7 +98,7 @@ void TestListText::import()
 void TestListText::everyHerbRoundTrips()
 {
     QStringList all;
-    for (const StudyHerb &herb : readStudyHerbs(m_catalogue->connection())) {
+    for (const StudyHerb &herb : studyHerbs(m_catalogue->library)) {
         all << herb.name;
     }
     QCOMPARE(all.size(), 574);

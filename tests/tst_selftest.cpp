@@ -1,7 +1,7 @@
 // The self-test: the Leitner schedule as a table, the four choices of every card kind over the
 // packaged catalogue, typed answers, sets too small to test, and a round answered right and wrong
 // over two days of a moved clock.
-#include "PackagedCatalogue.h"
+#include "PackagedLibrary.h"
 #include "SelfTest.h"
 
 #include <QSet>
@@ -46,14 +46,14 @@ private slots:
     void roundOverTwoDays();
 
 private:
-    std::unique_ptr<testsupport::PackagedCatalogue> m_catalogue;
+    std::unique_ptr<testsupport::PackagedLibrary> m_catalogue;
     QList<StudyHerb> m_herbs;
 };
 
 void TestSelfTest::initTestCase()
 {
-    m_catalogue = std::make_unique<testsupport::PackagedCatalogue>(QStringLiteral("selftest"));
-    m_herbs = readStudyHerbs(m_catalogue->connection());
+    m_catalogue = std::make_unique<testsupport::PackagedLibrary>();
+    m_herbs = studyHerbs(m_catalogue->library);
     QCOMPARE(m_herbs.size(), 574);
 }
 

@@ -3,7 +3,7 @@
 // and by adding herbs, and printed to a PDF.
 #include "ComparisonPage.h"
 #include "HerbMatch.h"
-#include "PackagedCatalogue.h"
+#include "PackagedLibrary.h"
 #include "SelfTestPage.h"
 
 #include <QComboBox>
@@ -53,7 +53,7 @@ private slots:
     void comparisonFromGroupAndByHand();
 
 private:
-    std::unique_ptr<testsupport::PackagedCatalogue> m_catalogue;
+    std::unique_ptr<testsupport::PackagedLibrary> m_catalogue;
     QList<StudyHerb> m_herbs;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<StudyStore> m_store;
@@ -61,8 +61,8 @@ private:
 
 void TestStudyPages::initTestCase()
 {
-    m_catalogue = std::make_unique<testsupport::PackagedCatalogue>(QStringLiteral("pages"));
-    m_herbs = readStudyHerbs(m_catalogue->connection());
+    m_catalogue = std::make_unique<testsupport::PackagedLibrary>();
+    m_herbs = studyHerbs(m_catalogue->library);
 }
 
 void TestStudyPages::init()
