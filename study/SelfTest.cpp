@@ -90,6 +90,31 @@ QString cutAppearance(const StudyHerb &herb)
     return cut;
 }
 
+QRectF plateFigure(QSizeF plateSize)
+{
+    // The caption's largest extent by the plates' layout rules: a margin of 8, the pinyin in lines of
+    // 1.3 (two below a drawing, one along the foot of a flat plate) at the size the plate allows, the
+    // name in a line of 1.2.
+    constexpr double Margin = 8;
+    constexpr double ShownHeight = 205;
+    const QRectF content = QRectF(QPointF(0, 0), plateSize).adjusted(Margin, Margin, -Margin, -Margin);
+    if (content.height() < 120 && content.width() > content.height() * 1.1) {
+        // Flat: the name beside the drawing, the pinyin along the foot.
+        const double pinyin = std::clamp(content.height() * 0.16, 9.0, 12.0) * 1.3 + 2;
+        const double room = std::max(0.0, content.height() - pinyin);
+        const double width = std::min(room * 1.2, content.width() * 0.55);
+        return {content.left(), content.top(), width, room};
+    }
+    const double largest = std::clamp(std::min(content.width() * 0.19, content.height() * 0.15), 12.0, 26.0);
+    const bool tall = plateSize.height() > ShownHeight;
+    const double bandTop = (plateSize.height() - ShownHeight) / 2.0;
+    const double bottom = tall ? std::min(content.bottom(), bandTop + ShownHeight - 6) : content.bottom();
+    const double top = tall ? std::max(content.top(), bandTop + 4) : content.top();
+    const double pinyinSize = std::clamp(largest * 0.55, 8.0, 12.0);
+    const double nameTop = bottom - (2 * pinyinSize * 1.3 + pinyinSize * 0.15 + 2) - largest * 1.2;
+    return {content.left(), top, content.width(), std::max(0.0, nameTop - 4 - top)};
+}
+
 bool acceptsTyped(const StudyHerb &herb, const QString &typed)
 {
     const QString answer = typed.trimmed();

@@ -8,6 +8,8 @@
 #include "StudyStore.h"
 
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <random>
@@ -47,6 +49,11 @@ struct Card
 [[nodiscard]] QString maskedText(const QString &text, const StudyHerb &herb);
 // The first sentences of 性状, masked, about 60 characters at most.
 [[nodiscard]] QString cutAppearance(const StudyHerb &herb);
+
+// The part of a plate of this size (at scale 1) that holds the drawing and none of its caption, for a
+// card that asks the name: the plate writes the name and pinyin below the drawing, or beside it on a
+// flat plate, and on a tall one at the foot of the 205-pixel band the picture box shows.
+[[nodiscard]] QRectF plateFigure(QSizeF plateSize);
 
 // Whether a typed answer names the herb: its 中药名, or its whole pinyin as the search reads pinyin.
 [[nodiscard]] bool acceptsTyped(const StudyHerb &herb, const QString &typed);

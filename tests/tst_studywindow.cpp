@@ -170,14 +170,12 @@ void TestStudyWindow::listBuiltAndExportedByKeyboard()
     // Ctrl+N makes the list; Ctrl+L adds the page's herb; Ctrl+Shift+L every herb of a search.
     m_answers << QStringLiteral("易混药");
     key(Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(reader().currentList().studyList, QStringLiteral("易混药"));
+    QCOMPARE(study().store().lists().size(), 1);
+    QVERIFY(reader().currentList().studyList.isEmpty());
     openHerbNamed(QStringLiteral("浙贝母"));
     m_answers << QStringLiteral("易混药");
     key(Qt::Key_L, Qt::ControlModifier);
-    // A search of the whole catalogue, not within the list just shown.
-    reader::ListQuery search;
-    search.keyword = QStringLiteral("川贝母");
-    reader().showListQuery(search);
+    reader().search(QStringLiteral("川贝母"));
     QVERIFY(!shownNames().isEmpty());
     QCOMPARE(shownNames().first(), QStringLiteral("川贝母"));
     m_answers << QStringLiteral("易混药");

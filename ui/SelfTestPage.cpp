@@ -13,7 +13,7 @@ namespace qorvanel::ui {
 namespace {
 
 constexpr int CardPlateWidth = 360;
-constexpr int ChoicePlateWidth = 150;
+constexpr int ChoicePlateWidth = 120;
 
 QLabel *wrappedLabel(const QString &name, QWidget *parent)
 {

@@ -191,9 +191,9 @@ std::optional<QString> StudyLists::askListName(const QString &title, const QStri
 void StudyLists::newList()
 {
     if (const std::optional<QString> name = askListName(QStringLiteral("新建清单"), QString())) {
-        qint64 id = 0;
-        if (change([&] { id = m_store.createList(*name); })) {
-            showList(id);
+        // The list shown stays: it is where the herbs to add are found.
+        if (change([&] { m_store.createList(*name); })) {
+            note(QStringLiteral("已新建清单“%1”：按 Ctrl+L 加入本页的药，Ctrl+Shift+L 加入列表中的全部药。").arg(*name));
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QMessageBox>
@@ -42,12 +43,14 @@ StudyRoom::StudyRoom(ReaderWindow &window, catalogue::CatalogueConnection &conne
     , m_connection(connection)
     , m_dialogs(StudyDialogs::desktop(&window))
 {
-    const auto plates = [this](const study::StudyHerb &herb, int width) { return plate(herb, width); };
-    m_comparison = new ComparisonPage(plates, &window);
+    m_comparison = new ComparisonPage(
+        [this](const study::StudyHerb &herb, int width) { return plate(herb, width, false); }, &window);
     m_answerPage = new MonographView(window.library(), window.linker(), window.pictureFolder(), nullptr);
     m_answerPage->setObjectName(QStringLiteral("SelfTestAnswerPage"));
     m_answerPage->setAccessibleName(QStringLiteral("答案所在的药材页"));
-    m_selfTest = new SelfTestPage(plates, m_answerPage, &window);
+    // The cards show the drawing alone: the plate writes the herb's name beside it.
+    m_selfTest = new SelfTestPage([this](const study::StudyHerb &herb, int width) { return plate(herb, width, true); },
+                                  m_answerPage, &window);
     m_progress = new QTextBrowser(&window);
     m_progress->setObjectName(QStringLiteral("StudyProgressPage"));
     m_progress->setAccessibleName(QStringLiteral("学习进度"));
@@ -147,16 +150,25 @@ void StudyRoom::makeCommands()
         &StudyRoom::showProgress);
 }
 
-QPixmap StudyRoom::plate(const study::StudyHerb &herb, int width) const
+QPixmap StudyRoom::plate(const study::StudyHerb &herb, int width, bool drawingOnly) const
 {
-    const QImage image = reader::plateImage(m_window.pictureFolder(), herb.image);
+    QImage image = reader::plateImage(m_window.pictureFolder(), herb.image);
     if (image.isNull()) {
         QPixmap blank(width, width * 3 / 4);
         blank.fill(Qt::lightGray);
         return blank;
     }
+    if (drawingOnly) {
+        // The plate's own size, at scale 1, tells how far the picture read is drawn larger.
+        const QSize plain =
+            QImageReader(m_window.pictureFolder() + QStringLiteral("pic") + herb.image + QStringLiteral(".jpg")).size();
+        const double scale = plain.isValid() ? double(image.width()) / plain.width() : 1.0;
+        const QRectF figure = study::plateFigure(QSizeF(image.size()) / scale);
+        image = image.copy(QRectF(figure.topLeft() * scale, figure.size() * scale).toRect());
+    }
     const qreal ratio = m_window.devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(image.scaledToWidth(static_cast<int>(width * ratio), Qt::SmoothTransformation));
+    const QSize target = image.size().scaled(QSize(int(width * ratio), int(width * ratio)), Qt::KeepAspectRatio);
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }

@@ -58,7 +58,8 @@ private:
     void runSelfTest();
     void refreshStar();
     void placeStar();
-    [[nodiscard]] QPixmap plate(const study::StudyHerb &herb, int width) const;
+    // Fitted in a square `width` wide; `drawingOnly` leaves out the plate's caption.
+    [[nodiscard]] QPixmap plate(const study::StudyHerb &herb, int width, bool drawingOnly) const;
 
     ReaderWindow &m_window;
     catalogue::CatalogueConnection &m_connection;
