@@ -159,7 +159,9 @@ QString progressHtml(const QList<NamedProgress> &lists, const QList<ChapterProgr
     };
     const QString head =
         QStringLiteral("<tr><th>%1</th><th>已掌握</th><th>学习中</th><th>未学</th><th>今日待复习</th></tr>");
-    QString html = QStringLiteral("<h2>学习进度</h2><table class=\"progress\">") + head.arg(QStringLiteral("清单"));
+    QString html =
+        QStringLiteral("<h2>学习进度</h2><table class=\"progress\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\">") +
+        head.arg(QStringLiteral("清单"));
     for (const NamedProgress &list : lists) {
         html += row(list.name, list.summary);
     }

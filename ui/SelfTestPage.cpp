@@ -57,7 +57,8 @@ SelfTestPage::SelfTestPage(PlateLoader plates, QWidget *answerView, QWidget *par
         button->setObjectName(QStringLiteral("SelfTestChoice%1").arg(i + 1));
         button->setCheckable(true);
         button->setMinimumHeight(40);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // Ignored: four plates side by side must not widen the window.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_group->addButton(button, i);
         m_choices << button;
         choiceRow->addWidget(button);
