@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -233,8 +233,9 @@ int main(int argc, char **argv)
             // The user's folders as bench.sh gives them: the pictures in place, the state beside them.
             return memoryFigures(qstrcmp(argv[2], "with") == 0, QString::fromLocal8Bit(argv[3]));
         }
-        // The fixture's folders are its own; the state the reading room keeps goes to Qt's test folders.
-        QStandardPaths::setTestModeEnabled(true);
+        // The fixture's folders are its own, and so is the folder of the state the reading room keeps.
+        QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
         timingFigures();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_reader: %s\n", error.what());

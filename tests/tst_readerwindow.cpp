@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -66,6 +67,8 @@ private slots:
     void chapterAsPdf();
     void keptAcrossARestart();
     void damagedStateIsReplaced();
+    void gridEditIsRead();
+    void ctrlWheelInTheMainWindowIsNotTaken();
     void everyPartHasAName();
 
 private:
@@ -77,13 +80,17 @@ private:
     void openByKeyboard();
     void typeInSearch(const QString &text) const;
     [[nodiscard]] QString pageHerb() const;
+    QTemporaryDir m_dataHome;
     std::unique_ptr<WindowFixture> m_fixture;
 };
 
 void TestReaderWindow::initTestCase()
 {
     testsupport::prepareApplication();
-    QStandardPaths::setTestModeEnabled(true);
+    // The state the reading room keeps goes to a folder of this run's own: Qt's test folders are
+    // shared by every test program of the user.
+    QVERIFY(m_dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
 }
 
 void TestReaderWindow::init()
@@ -118,6 +125,11 @@ QString TestReaderWindow::pageHerb() const
 
 void TestReaderWindow::ctrlBOpensAtTheCurrentRow()
 {
+    // Nothing of the reading room exists, nor is anything of it written, before it is opened.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                         [](const QWidget *w) { return qobject_cast<const ui::ReaderWindow *>(w) != nullptr; }));
+    QVERIFY(!QFile::exists(reader::readerStatePath()));
     m_fixture->grid()->setFocus();
     m_fixture->grid()->setCurrentIndex(m_fixture->grid()->model()->index(4, 2));
     openByKeyboard();
@@ -399,7 +411,7 @@ void TestReaderWindow::keptAcrossARestart()
     QCOMPARE(reader().history().places(), places);
     QCOMPARE(reader().zoom(), 2);
     QCOMPARE(reader().currentList().keyword, QStringLiteral("补气"));
-    QCOMPARE(reader().listPanel()->searchBox()->text(), QString()); // shown as a list, kept as a place
+    QCOMPARE(reader().listPanel()->searchBox()->text(), QStringLiteral("补气"));
     reader().back();
     QCOMPARE(reader().currentHerb(), 30);
 }
@@ -416,6 +428,27 @@ void TestReaderWindow::damagedStateIsReplaced()
     QString note;
     (void)reader::loadReaderState(reader::readerStatePath(), &note);
     QVERIFY2(note.isEmpty(), qPrintable(note)); // already written afresh
+}
+
+void TestReaderWindow::gridEditIsRead()
+{
+    openByKeyboard();
+    reader().openHerb(rowNumber(1));
+    QAbstractItemModel *model = m_fixture->grid()->model();
+    QVERIFY(model->setData(model->index(1, 2), QStringLiteral("改过的名字")));
+    QTRY_COMPARE(pageHerb(), QStringLiteral("改过的名字"));
+    QVERIFY(reader().page()->toPlainText().contains(QStringLiteral("改过的名字")));
+    QCOMPARE(reader().currentHerb(), rowNumber(1));
+}
+
+void TestReaderWindow::ctrlWheelInTheMainWindowIsNotTaken()
+{
+    openByKeyboard();
+    QWidget *viewport = m_fixture->grid()->viewport();
+    QWheelEvent wheel(viewport->rect().center(), viewport->mapToGlobal(viewport->rect().center()), {}, {0, 120},
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QCOMPARE(reader().zoom(), 0);
 }
 
 void TestReaderWindow::everyPartHasAName()

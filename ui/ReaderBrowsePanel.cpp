@@ -79,6 +79,7 @@ ReaderBrowsePanel::ReaderBrowsePanel(const reader::HerbLibrary &library, QWidget
         }
         row += int((group.values.size() + FacetsPerRow - 1) / FacetsPerRow);
     }
+    grid->setColumnStretch(FacetsPerRow + 1, 1); // the buttons stay beside their group's name
     auto *clear = new QToolButton(facets);
     clear->setText(QStringLiteral("清除筛选"));
     clear->setAccessibleName(QStringLiteral("清除筛选"));

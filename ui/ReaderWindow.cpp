@@ -91,15 +91,9 @@ ReaderWindow::ReaderWindow(catalogue::CatalogueConnection &connection, QString p
     connect(m_listPanel, &ReaderListPanel::herbChosen, this, &ReaderWindow::openHerb);
     connect(m_page, &MonographView::herbLinkClicked, this, &ReaderWindow::openHerb);
     connect(m_page, &MonographView::plateClicked, this, &ReaderWindow::openPlate);
-    connect(m_page, &MonographView::prescriptionClicked, this, [this] {
-        if (const qint64 herb = currentHerb(); herb != 0 && m_hooks.addToPrescription) {
-            m_hooks.addToPrescription(herb);
-        }
-    });
-    // Ctrl+wheel zooms in steps of the reader's own; the mouse's side buttons go back and forward.
-    for (QWidget *watched : {m_page->viewport(), m_listPanel->list()->viewport(), m_browse->tree()->viewport()}) {
-        watched->installEventFilter(this);
-    }
+    connect(m_page, &MonographView::prescriptionClicked, this, &ReaderWindow::addToPrescription);
+    // Ctrl+wheel zooms in steps of the reader's own, and the mouse's side buttons go back and
+    // forward, over any part of this window: the events are taken before the part under the mouse.
     qApp->installEventFilter(this);
 
     // "/" as in a browser; the search box itself still types it, as it takes printable keys first.
@@ -211,11 +205,7 @@ void ReaderWindow::makeCommands()
     const QString tools = QStringLiteral("工具(&T)");
     connect(addCommand(QStringLiteral("addToPrescription"), QStringLiteral("加入配伍检查"),
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), tools, true),
-            &QAction::triggered, this, [this] {
-                if (const qint64 herb = currentHerb(); herb != 0 && m_hooks.addToPrescription) {
-                    m_hooks.addToPrescription(herb);
-                }
-            });
+            &QAction::triggered, this, &ReaderWindow::addToPrescription);
     connect(addCommand(QStringLiteral("prescription"), QStringLiteral("配伍检查"), QKeySequence(Qt::CTRL | Qt::Key_K),
                        tools, true),
             &QAction::triggered, this, [this] {
@@ -267,6 +257,9 @@ void ReaderWindow::restoreState()
             break;
         }
     }
+    m_listPanel->showKeyword(m_list.keyword);
+    m_browse->showScope(m_list.chapter, m_list.section);
+    m_browse->showFacets(m_list.facets);
     showList(m_list, false, false);
     const int last = m_library.indexOf(m_state.lastHerb);
     showHerbPage(last >= 0 ? last : 0);
@@ -286,11 +279,11 @@ void ReaderWindow::saveState()
 
 void ReaderWindow::reloadCatalogue()
 {
+    const qint64 shown = currentHerb();
     m_library = reader::HerbLibrary::read(m_connection);
     *m_linker = reader::NameLinker(m_library);
     showList(m_list, false, false);
-    const int herb = m_library.indexOf(m_state.lastHerb = currentHerb());
-    if (herb >= 0) {
+    if (const int herb = m_library.indexOf(shown); herb >= 0) {
         showHerbPage(herb);
     }
 }
@@ -433,6 +426,13 @@ QString ReaderWindow::pageText() const
     return herb < 0 ? QString() : reader::monographText(m_library.herbs()[herb]);
 }
 
+void ReaderWindow::addToPrescription()
+{
+    if (const qint64 herb = currentHerb(); herb != 0 && m_hooks.addToPrescription) {
+        m_hooks.addToPrescription(herb);
+    }
+}
+
 void ReaderWindow::openPlate()
 {
     const int index = m_page->herb();
@@ -547,15 +547,16 @@ void ReaderWindow::keyPressEvent(QKeyEvent *event)
 
 bool ReaderWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier) {
+    const bool mine = watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this;
+    if (mine && event->type() == QEvent::Wheel &&
+        static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         if (delta != 0) {
             setZoom(m_state.zoom + (delta > 0 ? 1 : -1));
         }
         return true;
     }
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this) {
+    if (mine && event->type() == QEvent::MouseButtonPress) {
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         if (button == Qt::BackButton || button == Qt::ForwardButton) {
             button == Qt::BackButton ? back() : forward();

@@ -107,6 +107,7 @@ private:
     void showHerbPage(int index);
     void updateCommands();
     void openPlate();
+    void addToPrescription(); // the herb shown
     void print(bool wholeList);
     void choosePdf(bool wholeList);
     bool printOn(QPagedPaintDevice &device, bool wholeList, int limit = -1);
