@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace qorvanel::reader {
@@ -103,7 +104,19 @@ QList<ListEntry> runQuery(const HerbLibrary &library, const ListQuery &query)
     }
     QList<ListEntry> entries;
     const QList<Herb> &herbs = library.herbs();
-    for (int i = 0; i < herbs.size(); ++i) {
+    // A study list is read in its own order; a herb the catalogue no longer holds is left out.
+    QList<int> order;
+    if (query.studyList.isEmpty()) {
+        order.resize(herbs.size());
+        std::iota(order.begin(), order.end(), 0);
+    } else {
+        for (const qint64 number : query.herbs) {
+            if (const int index = library.indexOf(number); index >= 0) {
+                order << index;
+            }
+        }
+    }
+    for (const int i : std::as_const(order)) {
         const Herb &herb = herbs[i];
         if ((!query.chapter.isEmpty() && herb.chapter != query.chapter) ||
             (!query.section.isEmpty() && herb.section != query.section) || !hasFacets(herb.facets, query.facets)) {

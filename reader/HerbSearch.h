@@ -42,6 +42,11 @@ struct ListQuery
     QString chapter; // empty for the whole catalogue
     QString section; // empty for the whole chapter
     quint64 facets = 0;
+    // A study list of the user's: its name, its id in the study store and its herbs (编号) in the
+    // list's order, which the list is then restricted to. Empty for a list of the catalogue.
+    QString studyList = {};
+    qint64 studyListId = 0;
+    QList<qint64> herbs = {};
 
     bool operator==(const ListQuery &) const = default;
 };

@@ -9,11 +9,21 @@ QJsonObject Place::toJson() const
     if (isHerb()) {
         return {{QStringLiteral("herb"), herb}};
     }
-    return {{QStringLiteral("keyword"), list.keyword},
-            {QStringLiteral("chapter"), list.chapter},
-            {QStringLiteral("section"), list.section},
-            // A JSON number cannot carry every 64-bit value exactly.
-            {QStringLiteral("facets"), QString::number(list.facets)}};
+    QJsonObject object{{QStringLiteral("keyword"), list.keyword},
+                       {QStringLiteral("chapter"), list.chapter},
+                       {QStringLiteral("section"), list.section},
+                       // A JSON number cannot carry every 64-bit value exactly.
+                       {QStringLiteral("facets"), QString::number(list.facets)}};
+    if (!list.studyList.isEmpty()) {
+        QJsonArray herbs;
+        for (const qint64 number : list.herbs) {
+            herbs << number;
+        }
+        object.insert(QStringLiteral("studyList"), list.studyList);
+        object.insert(QStringLiteral("studyListId"), list.studyListId);
+        object.insert(QStringLiteral("herbs"), herbs);
+    }
+    return object;
 }
 
 std::optional<Place> Place::fromJson(const QJsonObject &object)
@@ -29,8 +39,20 @@ std::optional<Place> Place::fromJson(const QJsonObject &object)
         return std::nullopt;
     }
     bool ok = false;
-    place.list = {text("keyword").toString(), text("chapter").toString(), text("section").toString(),
-                  text("facets").toString().toULongLong(&ok)};
+    place.list.keyword = text("keyword").toString();
+    place.list.chapter = text("chapter").toString();
+    place.list.section = text("section").toString();
+    place.list.facets = text("facets").toString().toULongLong(&ok);
+    // A study list as it was when visited; a place without one is a list of the catalogue.
+    if (text("studyList").isString() && !text("studyList").toString().isEmpty()) {
+        place.list.studyList = text("studyList").toString();
+        place.list.studyListId = text("studyListId").toInteger();
+        for (const QJsonValue &number : text("herbs").toArray()) {
+            if (number.toInteger() > 0) {
+                place.list.herbs << number.toInteger();
+            }
+        }
+    }
     return ok ? std::optional(place) : std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "ReaderBrowsePanel.h"
 #include "ReaderListPanel.h"
 #include "ReaderLook.h"
+#include "StudyRoom.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -71,7 +72,11 @@ ReaderWindow::ReaderWindow(catalogue::CatalogueConnection &connection, QString p
     connect(m_browse, &ReaderBrowsePanel::scopeChosen, this, [this](const QString &chapter, const QString &section) {
         // A chapter is a list of its own: the search gives way to it, the facets still narrow it.
         m_listPanel->showKeyword({});
-        showList({{}, chapter, section, m_list.facets}, true, false);
+        reader::ListQuery query;
+        query.chapter = chapter;
+        query.section = section;
+        query.facets = m_list.facets;
+        showList(query, true, false);
     });
     connect(m_browse, &ReaderBrowsePanel::facetsChanged, this, [this](quint64 facets) {
         reader::ListQuery query = m_list;
@@ -97,6 +102,7 @@ ReaderWindow::ReaderWindow(catalogue::CatalogueConnection &connection, QString p
     QWidget::setTabOrder(m_listPanel->searchBox(), m_listPanel->list());
     QWidget::setTabOrder(m_listPanel->list(), m_page);
     QWidget::setTabOrder(m_page, m_browse->tree());
+    m_study = new StudyRoom(*this, m_connection);
     restoreState();
 }
 
@@ -326,6 +332,14 @@ void ReaderWindow::showHerbPage(int index)
     showPage(m_page);
     const reader::Herb &herb = m_library.herbs()[index];
     setWindowTitle(QStringLiteral("%1 - 中药图鉴").arg(herb.name()));
+    emit herbShown(herb.number);
+}
+
+void ReaderWindow::showListQuery(const reader::ListQuery &query)
+{
+    m_listPanel->showKeyword(query.keyword);
+    m_browse->showFacets(query.facets);
+    showList(query, true, false);
 }
 
 void ReaderWindow::showList(const reader::ListQuery &query, bool record, bool typed)
@@ -346,8 +360,12 @@ void ReaderWindow::showList(const reader::ListQuery &query, bool record, bool ty
 QString ReaderWindow::listTitle(const reader::ListQuery &query) const
 {
     QStringList parts;
-    parts << (query.section.isEmpty() ? (query.chapter.isEmpty() ? QStringLiteral("全部中药") : query.chapter)
-                                      : query.section);
+    if (!query.studyList.isEmpty()) {
+        parts << query.studyList;
+    } else {
+        parts << (query.section.isEmpty() ? (query.chapter.isEmpty() ? QStringLiteral("全部中药") : query.chapter)
+                                          : query.section);
+    }
     if (query.facets != 0) {
         parts << reader::facetsText(query.facets);
     }

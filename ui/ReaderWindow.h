@@ -30,6 +30,7 @@ class MonographView;
 class PlateViewer;
 class ReaderBrowsePanel;
 class ReaderListPanel;
+class StudyRoom;
 
 // What the reading room asks of the rest of the program.
 struct ReaderHooks
@@ -73,6 +74,13 @@ public:
     [[nodiscard]] ReaderBrowsePanel *browsePanel() const { return m_browse; }
     [[nodiscard]] ReaderListPanel *listPanel() const { return m_listPanel; }
     [[nodiscard]] MonographView *page() const { return m_page; }
+    [[nodiscard]] const reader::NameLinker &linker() const { return *m_linker; }
+    [[nodiscard]] const QString &pictureFolder() const { return m_pictureFolder; }
+    [[nodiscard]] StudyRoom &study() const { return *m_study; }
+    [[nodiscard]] const ReaderHooks &hooks() const { return m_hooks; }
+    // Shows a list and records it in the history, as choosing it in the tree does.
+    void showListQuery(const reader::ListQuery &query);
+    [[nodiscard]] QString listTitle(const reader::ListQuery &query) const;
 
     // The registry of commands: each has an id, lives in one menu (made on first use) and, when
     // asked, on the toolbar; its shortcut is named in its tooltip.
@@ -82,6 +90,9 @@ public:
     // The stack of pages beside the list: the herb's page is the first.
     int addPage(QWidget *page);
     void showPage(QWidget *page);
+
+signals:
+    void herbShown(qint64 number); // a herb's page came into view
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -100,7 +111,6 @@ private:
     void print(bool wholeList);
     void choosePdf(bool wholeList);
     bool printOn(QPagedPaintDevice &device, bool wholeList, int limit = -1);
-    [[nodiscard]] QString listTitle(const reader::ListQuery &query) const;
 
     catalogue::CatalogueConnection &m_connection;
     QString m_pictureFolder; // ends in "/"; empty when there are no pictures
@@ -121,6 +131,7 @@ private:
     QHash<QString, QMenu *> m_menus;
     QMenu *m_recentMenu = nullptr;
     PlateViewer *m_plateViewer = nullptr;
+    StudyRoom *m_study = nullptr; // a child, after the commands and pages it adds to
 };
 
 } // namespace qorvanel::ui
