@@ -84,14 +84,22 @@ void nettedNut(QPainter &p, double size, const Look &look, double line, Variatio
     outline.cubicTo(QPointF(r * 0.3, -r * 0.85), QPointF(r * 1.02, -r * 0.6), QPointF(r, r * 0.35));
     outline.quadTo(QPointF(0, r * 0.6), QPointF(-r, r * 0.35));
     markedBody(p, outline, look, line, v);
+    // The sunken net: wavering meridians crossed by wavering rings, as the seed coat folds into the
+    // white flesh.
     QPainterPath net;
-    for (int i = 0; i < 14; ++i) {
-        const QPointF a(v.between(-r, r), v.between(-r * 0.9, r * 0.5));
-        net.moveTo(a);
-        net.quadTo(a + QPointF(v.between(-r, r) * 0.3, v.between(-r, r) * 0.3),
-                   a + QPointF(v.between(-r, r) * 0.5, v.between(-r, r) * 0.4));
+    for (int i = 1; i < 6; ++i) {
+        const double x = -r + 2 * r * i / 6.0;
+        net.moveTo(x * 0.3, -r * 0.85);
+        net.cubicTo(QPointF(x * 0.8 + v.between(-0.15, 0.15) * r, -r * 0.4), QPointF(x + v.between(-0.15, 0.15) * r, 0),
+                    QPointF(x * 1.05, r * 0.45));
     }
-    strokeIn(p, outline, net, withAlpha(look.colour.darker(165), 200), line * 0.6);
+    for (int i = 1; i < 4; ++i) {
+        const double y = -r * 0.85 + r * 1.3 * i / 4.0;
+        net.moveTo(-r, y + r * 0.1);
+        net.cubicTo(QPointF(-r * 0.3, y - r * 0.08 + v.between(-2, 2)),
+                    QPointF(r * 0.3, y - r * 0.08 + v.between(-2, 2)), QPointF(r, y + r * 0.1));
+    }
+    strokeIn(p, outline, net, withAlpha(look.colour.darker(165), 170), std::max(line * 0.6, r * 0.03));
     p.setPen(inkPen(line * 0.5, 180));
     p.setBrush(look.colour.darker(140));
     p.drawEllipse(QPointF(0, r * 0.42), r * 0.16, r * 0.06);
