@@ -265,9 +265,11 @@ void angularLump(QPainter &p, double size, const Look &look, double line, Variat
 {
     const double r = size / 2;
     QPolygonF points;
-    const int corners = 5 + v.below(3);
+    const int corners = 7 + v.below(3);
     for (int i = 0; i < corners; ++i) {
-        const QPointF at = polar(r * v.between(0.6, 1.0), 360.0 * (i + v.between(-0.2, 0.2)) / corners);
+        // Now and then a corner broken inwards, as a brittle lump splits.
+        const double reach = i % 3 == 1 ? v.between(0.5, 0.7) : v.between(0.8, 1.0);
+        const QPointF at = polar(r * reach, 360.0 * (i + v.between(-0.2, 0.2)) / corners);
         points << QPointF(at.x(), at.y() * 0.8);
     }
     const QPainterPath outline = polygonPath(points);
@@ -279,8 +281,8 @@ void angularLump(QPainter &p, double size, const Look &look, double line, Variat
     for (qsizetype i = 0; i < points.size(); i += 2) {
         const QPointF a = points[i];
         const QPointF b = points[(i + 1) % points.size()];
-        p.setPen(inkPen(line * 0.4, 110));
-        p.setBrush(i % 4 == 0 ? withAlpha(look.second, 150) : withAlpha(look.colour.darker(125), 90));
+        p.setPen(inkPen(line * 0.35, 70));
+        p.setBrush(i % 4 == 0 ? withAlpha(look.second, 110) : withAlpha(look.colour.darker(120), 60));
         p.drawPolygon(QPolygonF{apex, a, b});
     }
     // A dull, rough surface: no highlight, only grit.
