@@ -296,31 +296,32 @@ void angularLump(QPainter &p, double size, const Look &look, double line, Variat
     p.restore();
 }
 
-// 金箔: paper-thin square sheets, creased, one corner lifted off the page.
+// 金箔: paper-thin square sheets, finely creased, one corner curled over to show how thin they are.
 void foil(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
     const double h = size / 2;
-    const QPointF lift(h * v.between(0.5, 0.7), -h * v.between(0.5, 0.7));
-    const QPainterPath outline =
-        polygonPath(QPolygonF{QPointF(-h, -h), lift + QPointF(0, -h * 0.2), QPointF(h, h), QPointF(-h, h)});
+    const double fold = h * v.between(0.45, 0.6);
+    const QPolygonF sheet{QPointF(-h, -h), QPointF(h, -h), QPointF(h, h - fold), QPointF(h - fold, h), QPointF(-h, h)};
+    const QPainterPath outline = polygonPath(sheet);
     QLinearGradient g(-h, -h, h, h);
     g.setColorAt(0.0, look.colour.lighter(135));
     g.setColorAt(0.45, look.colour);
     g.setColorAt(0.55, look.colour.lighter(150));
-    g.setColorAt(1.0, look.colour.darker(130));
+    g.setColorAt(1.0, look.colour.darker(125));
     p.setBrush(g);
-    p.setPen(inkPen(line * 0.5, 150));
+    p.setPen(inkPen(line * 0.4, 130));
     p.drawPath(outline);
     QPainterPath creases;
-    for (int i = 0; i < 3; ++i) {
-        creases.moveTo(v.between(-h, h), -h);
-        creases.lineTo(v.between(-h, h), h);
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a(v.between(-h, h), -h);
+        creases.moveTo(a);
+        creases.lineTo(a + QPointF(v.between(-h, h) * 0.6, v.between(h, 2 * h)));
     }
-    strokeIn(p, outline, creases, withAlpha(look.colour.darker(140), 120), line * 0.35);
-    // The lifted corner: the same thin sheet folded back, its underside in shade.
-    p.setPen(inkPen(line * 0.4, 150));
-    p.setBrush(look.colour.darker(120));
-    p.drawPolygon(QPolygonF{lift + QPointF(0, -h * 0.2), QPointF(h, -h * 0.1), QPointF(h, h)});
+    strokeIn(p, outline, creases, withAlpha(look.colour.darker(150), 110), line * 0.3);
+    // The curled corner lies on the sheet: its paler back, no thickness at its edge.
+    p.setPen(inkPen(line * 0.35, 140));
+    p.setBrush(look.colour.lighter(118));
+    p.drawPolygon(QPolygonF{QPointF(h, h - fold), QPointF(h - fold, h), QPointF(h - fold * 0.85, h - fold * 0.85)});
 }
 
 // 石膏: long slabs of parallel fibres with a silky sheen, their ends frayed.

@@ -127,7 +127,7 @@ void ovoid(QPainter &p, double size, const Look &look, double line, Variation &v
     const double w = size * v.between(0.5, 0.6);
     const auto width = [w](double t) {
         return std::max(0.8,
-                        w * std::pow(std::sin(pi * (0.08 + 0.9 * t)), 0.6) * (t < 0.5 ? 1.0 : 1.0 - (t - 0.5) * 0.9));
+                        w * std::pow(std::sin(pi * (0.02 + 0.96 * t)), 0.45) * (t < 0.5 ? 1.0 : 1.0 - (t - 0.5) * 0.9));
     };
     const QPainterPath outline = spineBody(p, spine, width, look, line, v);
     p.save();
@@ -499,8 +499,8 @@ void scalyStrip(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         const QPointF at(v.between(b.left(), b.right()), v.between(b.top(), b.bottom()));
         const double a = v.between(-60, 60);
         p.setPen(
-            roundPen(withAlpha(v.chance(0.5) ? look.colour.darker(140) : look.colour.lighter(130), 170), line * 0.4));
-        p.drawLine(at, at + polar(w * 0.22, a));
+            roundPen(withAlpha(v.chance(0.5) ? look.colour.darker(200) : look.colour.lighter(170), 210), line * 0.55));
+        p.drawLine(at, at + polar(w * 0.3, a));
     }
     p.restore();
     for (int i = 0; i < 5; ++i) {
