@@ -40,7 +40,7 @@ void leg(QPainter &p, const QPointF &from, const QPointF &knee, const QPointF &t
     p.drawPath(path);
 }
 
-// 龙齿: a curved conical canine with its root, and a square-crowned molar with the folded enamel of
+// 龙齿: a curved conical canine, the line where its enamel ends, and a square-crowned molar with the folded enamel of
 // its grinding face and two roots; the one in the main colour, the other in the second.
 void canine(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
@@ -50,15 +50,7 @@ void canine(QPainter &p, double size, const Look &look, double line, Variation &
     const double w = size * 0.34;
     const auto width = [w](double t) { return std::max(0.8, w * std::pow(1.0 - 0.96 * t, 0.75)); };
     const QPainterPath outline = taper(spine, width, 24);
-    Look root = look;
-    root.colour = look.colour.darker(118);
-    markedBody(p, outline, root, line, v);
-    // The glossy enamel cap over the crown's half, meeting the root along a curved line.
-    QPainterPath crown = outline;
-    p.save();
-    p.setClipRect(QRectF(-l * 0.1, -size, size * 2, size * 2));
-    markedBody(p, crown, look, line, v);
-    p.restore();
+    markedBody(p, outline, look, line, v);
     const QPointF at = spine.pointAtPercent(0.45);
     const QPointF n = normalAt(spine, 0.45);
     p.setPen(roundPen(withAlpha(look.colour.darker(160), 220), line * 0.8));

@@ -417,6 +417,10 @@ void curledClump(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     p.setPen(inkPen(line));
     p.setBrush(roots);
     p.drawEllipse(base, radius * 0.18, radius * 0.12);
+    // The heart of the fist, where the curled branchlets show their brownish undersides.
+    markedBody(p, blob(centre + QPointF(0, radius * 0.2), radius * 0.45, radius * 0.5, 0.3, v),
+               Look{look.description, look.second.darker(115), look.second, look.flower}, line, v);
+    p.setBrush(Qt::NoBrush);
     // Outer branchlets first, curling over the top towards the middle; the inner ones over them.
     const int branches = 16;
     for (int i = 0; i < branches; ++i) {
