@@ -31,9 +31,12 @@ void lengthwiseLines(QPainter &p, const QPainterPath &outline, const QPainterPat
         const double from = v.between(0.02, 0.3);
         const double to = from + v.between(0.3, 0.65);
         QPainterPath crease;
+        const double phase = v.between(0, 2 * pi);
         for (int s = 0; s <= 10; ++s) {
             const double t = std::min(0.99, from + (to - from) * s / 10.0);
-            const QPointF at = spine.pointAtPercent(t) + normalAt(spine, t) * width(t) * offset;
+            // A crease wavers as the skin shrank unevenly.
+            const double waver = offset + 0.08 * std::sin(phase + s * 1.7);
+            const QPointF at = spine.pointAtPercent(t) + normalAt(spine, t) * width(t) * waver;
             s == 0 ? crease.moveTo(at) : crease.lineTo(at);
         }
         p.drawPath(crease);
@@ -233,9 +236,10 @@ void motherRoot(QPainter &p, double size, const Look &look, double line, Variati
     const double bend = size * v.between(0.04, 0.12) * v.sign();
     QPainterPath spine(QPointF(-l * 0.8, 0));
     spine.cubicTo(-l * 0.2, bend, l * 0.4, bend, l, bend * 1.6);
-    const double w = size * v.between(0.44, 0.52);
+    const double w = size * v.between(0.34, 0.4);
+    // Broad under the stem, swollen in its upper third, drawn out to a blunt point.
     const auto width = [w](double t) {
-        return std::max(1.0, w * (t < 0.15 ? 0.85 + t : std::pow(1.1 - t, 0.7)) * (1.0 + 0.15 * std::sin(pi * t)));
+        return std::max(1.0, w * (0.8 + 0.5 * std::sin(pi * std::min(1.0, t * 1.6))) * (1.0 - std::pow(t, 2.2) * 0.88));
     };
     QPainterPath stub(QPointF(-l * 0.75, 0));
     stub.lineTo(-l, v.between(-0.04, 0.04) * size);
@@ -243,7 +247,7 @@ void motherRoot(QPainter &p, double size, const Look &look, double line, Variati
         stub, [w](double) { return w * 0.32; }, 6);
     markedBody(p, stem, look, line, v);
     const QPainterPath outline = spineBody(p, spine, width, look, line, v);
-    lengthwiseLines(p, outline, spine, width, look.colour, line, 5, v);
+    lengthwiseLines(p, outline, spine, width, look.colour, line, 4, v);
     const double side = bend > 0 ? 1.0 : -1.0;
     for (int i = 0; i < 2; ++i) {
         const double t = 0.25 + 0.2 * i;
@@ -399,12 +403,16 @@ void knobblyRhizome(QPainter &p, double size, const Look &look, double line, Var
     QPainterPath outline;
     std::vector<QPointF> knots;
     const int count = 4 + v.below(2);
+    QPainterPath spine(QPointF(-size * 0.42, 0));
     for (int i = 0; i < count; ++i) {
         const QPointF at(-size * 0.4 + size * 0.8 * i / (count - 1), size * v.between(-0.08, 0.08));
-        const double k = size * v.between(0.11, 0.16);
+        const double k = size * v.between(0.14, 0.19);
         outline = outline.united(blob(at, k * 1.1, k, 0.35, v));
         knots.push_back(at);
+        spine.lineTo(at);
     }
+    outline = outline.united(taper(
+        spine, [size](double) { return size * 0.16; }, 20));
     const QPointF branchAt = knots[1 + v.below(count - 2)];
     outline = outline.united(blob(branchAt + QPointF(size * 0.06, -size * 0.17), size * 0.09, size * 0.08, 0.35, v));
     outline = outline.simplified();
