@@ -176,10 +176,12 @@ void drawFigure(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     case Figure::PeeledCylinder:
     case Figure::BeadedRoot:
     case Figure::KnobblyRhizome:
+        drawRootForm(p, r, look, v);
+        return;
     case Figure::ScallionBase:
     case Figure::ScalyStem:
     case Figure::PeelCurls:
-        drawRootForm(p, r, look, v);
+        drawStemForm(p, r, look, v);
         return;
     case Figure::RhomboidSeeds:
     case Figure::StarFruits:

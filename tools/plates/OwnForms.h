@@ -7,9 +7,12 @@
 
 namespace qorvanel::tools::plates {
 
-// Spindle tubers, fist-like and egg-like lumps, finger branches, conical mother roots, beaded roots,
-// scaly fleshy stems, a scallion's base, curled peel.
+// Spindle tubers, fist-like and egg-like lumps, finger branches, claw clusters, conical mother roots,
+// beaded roots, knobbly rhizomes.
 void drawRootForm(QPainter &p, const QRectF &r, const Look &look, Variation &v);
+
+// Scaly fleshy stems, a scallion's base, curled peel.
+void drawStemForm(QPainter &p, const QRectF &r, const Look &look, Variation &v);
 
 // Seeds and fruits of a telling shape, minerals that are soft or fibrous, foil, broken dried juice,
 // kelp and the curled fist of a resurrection plant.
