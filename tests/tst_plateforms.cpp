@@ -1,6 +1,6 @@
 // Drugs once drawn in a neighbour's figure, measured on their rendered plates: each shows the property
 // that tells its own form from the one it borrowed (many pellets, not two pebbles; a broad oval, not a
-// slender insect; white rings round the coil; broad bands, not twigs).
+// slender insect; white rings round the coil; five-winged stars, not ovals; broad bands, not twigs).
 #include "ImageDifference.h"
 #include "PackagedDataPaths.h"
 #include "PlateList.h"
@@ -18,7 +18,7 @@ using qorvanel::testsupport::colourDistance;
 
 namespace {
 
-enum Measure { Pieces, Breadth, RingCrossings, Coverage };
+enum Measure { Pieces, Breadth, RingCrossings, Coverage, Concavity };
 
 // What stands off the paper in the figure's area, at twice the size so that fine marks count.
 struct Drawn
@@ -136,6 +136,46 @@ double breadthOf(const Drawn &drawn)
     return std::sqrt((mean - spread) / (mean + spread));
 }
 
+// How far the pieces fall short of their convex hulls, on average: 0 for ovals and discs, large for
+// stars and winged outlines.
+double concavityOf(const Drawn &drawn)
+{
+    const auto pieces = piecesOf(drawn);
+    double sum = 0;
+    for (const auto &piece : pieces) {
+        std::vector<QPoint> points = piece;
+        std::sort(points.begin(), points.end(),
+                  [](const QPoint &a, const QPoint &b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+        const auto cross = [](const QPoint &o, const QPoint &a, const QPoint &b) {
+            return double(a.x() - o.x()) * (b.y() - o.y()) - double(a.y() - o.y()) * (b.x() - o.x());
+        };
+        std::vector<QPoint> hull(2 * points.size());
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+                --k;
+            }
+            hull[k++] = points[i];
+        }
+        for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+            while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) {
+                --k;
+            }
+            hull[k++] = points[i - 1];
+        }
+        double area = 0;
+        double perimeter = 0;
+        for (std::size_t i = 0; i + 1 < k; ++i) {
+            area += double(hull[i].x()) * hull[i + 1].y() - double(hull[i + 1].x()) * hull[i].y();
+            perimeter += std::hypot(hull[i + 1].x() - hull[i].x(), hull[i + 1].y() - hull[i].y());
+        }
+        // The hull runs through pixel centres: half its perimeter adds the pixels' outer halves.
+        const double hullArea = std::abs(area) / 2 + perimeter / 2 + 1;
+        sum += 1.0 - std::min(1.0, static_cast<double>(piece.size()) / hullArea);
+    }
+    return pieces.empty() ? 0 : sum / static_cast<double>(pieces.size());
+}
+
 // Light and dark changes met going once round a circle halfway out from the figure's centre: the
 // white rings crossing a black coil.
 double ringCrossingsOf(const Drawn &drawn)
@@ -175,6 +215,8 @@ double measured(const HerbPlate &record, Measure measure)
         return breadthOf(drawn);
     case RingCrossings:
         return ringCrossingsOf(drawn);
+    case Concavity:
+        return concavityOf(drawn);
     default: {
         const auto set = std::count(drawn.mask.begin(), drawn.mask.end(), true);
         return static_cast<double>(set) / static_cast<double>(drawn.mask.size());
@@ -234,6 +276,10 @@ void TestPlateForms::ownFormMeasured_data()
     QTest::newRow("ringed snake") << QStringLiteral("金钱白花蛇")
                                   << QStringLiteral("figure=snake colour=黑 second=白 size=small marks=bands")
                                   << int(RingCrossings) << 20.0 << QStringLiteral("white rings crossed round the coil");
+    QTest::newRow("five-winged star") << QStringLiteral("地肤子")
+                                      << QStringLiteral(
+                                             "figure=small-fruits colour=灰绿 second=黑 size=small marks=wings,radial")
+                                      << int(Concavity) << 0.2 << QStringLiteral("outline falling short of its hull");
     QTest::newRow("kelp") << QStringLiteral("昆布")
                           << QStringLiteral("figure=alga colour=黑褐 second=白 marks=curled,powdery habit=grass")
                           << int(Coverage) << 0.3 << QStringLiteral("share of the panel covered by the bands");
