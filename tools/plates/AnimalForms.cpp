@@ -483,7 +483,7 @@ void cicadaFungus(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     QPainterPath spine(c + QPointF(-l, -w * 0.2));
     spine.quadTo(c + QPointF(0, w * 0.35), c + QPointF(l, -w * 0.1));
     const auto width = [w](double t) {
-        return std::max(1.0, w * (t < 0.4 ? 0.95 : 0.95 * (1.0 - 0.85 * std::pow((t - 0.4) / 0.6, 1.5))));
+        return std::max(1.0, w * (t < 0.4 ? 0.95 : 0.95 * (1.0 - 0.6 * std::pow((t - 0.4) / 0.6, 2.0))));
     };
     for (const double s : {0.0, 1.0}) {
         const QPointF from = spine.pointAtPercent(0.2) + QPointF(0, w * 0.4);
