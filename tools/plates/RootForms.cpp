@@ -180,7 +180,7 @@ void wrinkledLump(QPainter &p, double size, const Look &look, double line, Varia
                        at + QPointF(v.between(-3, 3), 0) + n * width(t) * 0.2, at + n * width(t) * 0.6);
         p.setPen(roundPen(withAlpha(look.colour.darker(170), 220), line * 0.7));
         p.drawPath(crease);
-        p.setPen(roundPen(withAlpha(look.colour.lighter(150), 120), line * 0.4));
+        p.setPen(roundPen(withAlpha(look.colour.lighter(220), 170), line * 0.6));
         p.drawPath(crease.translated(line * 0.8, 0));
     }
     p.restore();
