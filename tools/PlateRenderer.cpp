@@ -6,6 +6,7 @@
 #include "plates/Animals.h"
 #include "plates/Fungi.h"
 #include "plates/MineralsAndShells.h"
+#include "plates/OwnForms.h"
 #include "plates/Pieces.h"
 #include "plates/PlantFigures.h"
 #include "plates/PlateCanvas.h"
@@ -162,6 +163,55 @@ void drawFigure(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         return;
     case Figure::Resin:
         drawTears(p, r, c, v);
+        return;
+    case Figure::SpindleRoots:
+    case Figure::FistLump:
+    case Figure::OvoidRhizome:
+    case Figure::WrinkledLump:
+    case Figure::FingerRhizome:
+    case Figure::ScalyStrip:
+    case Figure::ClawCluster:
+    case Figure::PetioleClub:
+    case Figure::MotherRoot:
+    case Figure::PeeledCylinder:
+    case Figure::BeadedRoot:
+    case Figure::KnobblyRhizome:
+        drawRootForm(p, r, look, v);
+        return;
+    case Figure::ScallionBase:
+    case Figure::ScalyStem:
+    case Figure::PeelCurls:
+        drawStemForm(p, r, look, v);
+        return;
+    case Figure::RhomboidSeeds:
+    case Figure::StarFruits:
+    case Figure::NettedNut:
+    case Figure::BrainKernel:
+    case Figure::CuppedFruits:
+    case Figure::RoundCapsule:
+    case Figure::SpindleFruit:
+    case Figure::BeakedAchenes:
+    case Figure::SproutedGrain:
+    case Figure::HilumSeed:
+    case Figure::CurledClump:
+    case Figure::Kelp:
+    case Figure::Foil:
+    case Figure::FibrousSlab:
+    case Figure::WaxySlab:
+    case Figure::AngularLumps:
+        drawPieceForm(p, r, look, v);
+        return;
+    case Figure::CicadaFungus:
+    case Figure::FossilTeeth:
+    case Figure::Placenta:
+    case Figure::GenitalRod:
+    case Figure::MoleCricket:
+    case Figure::ShieldBug:
+    case Figure::ToadSkin:
+    case Figure::RingedSnake:
+    case Figure::FlatInsect:
+    case Figure::FrassPellets:
+        drawAnimalForm(p, r, look, v);
         return;
     default:
         drawPieces(p, r, look, v);

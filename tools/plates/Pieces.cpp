@@ -17,9 +17,6 @@ namespace qorvanel::tools::plates {
 
 namespace {
 
-// A piece drawn around the origin, about `size` across, its long axis along x.
-using PieceDrawer = void (*)(QPainter &, double size, const Look &, double line, Variation &);
-
 // `count` pieces in a loose heap that fills `r`; each lies at its own angle unless `upright`.
 void scatter(QPainter &p, const QRectF &r, int count, const Look &look, PieceDrawer piece, Variation &v,
              bool upright = false);
@@ -1278,6 +1275,17 @@ void drawPieces(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     }
     const PieceKind kind = pieceKind(look.description.figure);
     scatter(p, r, look.description.count > 0 ? look.description.count : kind.count, look, kind.draw, v, kind.upright);
+}
+
+void scatterPieces(QPainter &p, const QRectF &r, int count, const Look &look, PieceDrawer piece, Variation &v,
+                   bool upright)
+{
+    scatter(p, r, look.description.count > 0 ? look.description.count : count, look, piece, v, upright);
+}
+
+void markedBody(QPainter &p, const QPainterPath &outline, const Look &look, double line, Variation &v)
+{
+    body(p, outline, look, line, v);
 }
 
 } // namespace qorvanel::tools::plates

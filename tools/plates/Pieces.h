@@ -21,6 +21,16 @@ struct Look
     [[nodiscard]] Tones tones() const;
 };
 
+// A piece drawn around the origin, about `size` across, its long axis along x.
+using PieceDrawer = void (*)(QPainter &, double size, const Look &, double line, Variation &);
+
+// A loose heap of pieces filling `r`: the description's count, or `count` when it gives none.
+void scatterPieces(QPainter &p, const QRectF &r, int count, const Look &look, PieceDrawer piece, Variation &v,
+                   bool upright = false);
+
+// An outline shaded as lit from the upper left and marked as the description says.
+void markedBody(QPainter &p, const QPainterPath &outline, const Look &look, double line, Variation &v);
+
 // True when the marks describe a cut face worth a detail of its own.
 bool showsCutFace(const Look &look);
 
