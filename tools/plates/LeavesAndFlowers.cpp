@@ -1,5 +1,6 @@
 // Leaves, flowers, whole herbs and seaweeds.
 #include "Foliage.h"
+#include "HerbForms.h"
 #include "Pieces.h"
 #include "PlantFigures.h"
 
@@ -35,6 +36,9 @@ void flowersAt(QPainter &p, const QPointF &top, double radius, const Look &look,
     if (!look.description.flower) {
         return;
     }
+    if (drawBloom(p, top, radius, look, v)) {
+        return;
+    }
     if (spike) {
         drawSpike(p, top - QPointF(0, radius * 2), radius * 2.4, radius * 0.9, look.flower,
                   lineFor(QRectF(0, 0, radius * 4, radius * 4)), v);
@@ -61,6 +65,27 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     style.line = line;
     style.shape = LeafShape::Ovate;
     style.toothed = look.has(Mark::Crumpled) ? false : v.chance(0.4);
+    if (look.description.leaf) {
+        switch (*look.description.leaf) {
+        case LeafForm::Needle:
+            drawNeedleHerb(p, r, look, v);
+            return;
+        case LeafForm::Dissected:
+            style.dissected = true;
+            break;
+        case LeafForm::Cordate:
+            style.shape = LeafShape::Cordate;
+            style.breadth = 1.6;
+            break;
+        case LeafForm::Broad:
+            style.shape = LeafShape::Elliptic;
+            style.breadth = 1.7;
+            break;
+        case LeafForm::Linear:
+            style.shape = LeafShape::Linear;
+            break;
+        }
+    }
     const Habit habit = look.description.habit.value_or(Habit::Upright);
     const QPointF base(r.center().x(), r.bottom() - r.height() * 0.04);
     const double height = r.height() * 0.9;
