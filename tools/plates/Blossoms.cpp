@@ -150,25 +150,46 @@ void drawTrumpet(QPainter &p, double size, const Look &look, double line, Variat
     const double s = size;
     const double mouth = s * v.between(0.24, 0.3);
     const double wave = look.has(Mark::Crumpled) ? s * 0.03 : 0.0;
-    // The corolla: a narrow tube from the calyx, flaring to a five-lobed mouth.
+    // The corolla: a narrow tube from the calyx, flaring to a wide mouth.
+    const double rim = s * 0.4;
     QPainterPath corolla(QPointF(-s * 0.3, -s * 0.05));
-    corolla.cubicTo(QPointF(0, -s * 0.06 - wave), QPointF(s * 0.25, -mouth * 0.5), QPointF(s * 0.46, -mouth));
-    for (int i = 0; i < 5; ++i) {
-        const double y0 = -mouth + 2 * mouth * i / 5.0;
-        const double y1 = -mouth + 2 * mouth * (i + 1) / 5.0;
-        corolla.quadTo(QPointF(s * 0.54, (y0 + y1) / 2 - mouth * 0.05), QPointF(s * 0.46, y1));
-    }
-    corolla.cubicTo(QPointF(s * 0.25, mouth * 0.5), QPointF(0, s * 0.06 + wave), QPointF(-s * 0.3, s * 0.05));
+    corolla.cubicTo(QPointF(0, -s * 0.06 - wave), QPointF(s * 0.2, -mouth * 0.5), QPointF(rim, -mouth));
+    corolla.lineTo(QPointF(rim, mouth));
+    corolla.cubicTo(QPointF(s * 0.2, mouth * 0.5), QPointF(0, s * 0.06 + wave), QPointF(-s * 0.3, s * 0.05));
     corolla.closeSubpath();
     shadedPath(p, corolla, look.colour, line);
-    // Fine veins and the folds of a dried corolla run along it.
     p.setBrush(Qt::NoBrush);
-    p.setPen(roundPen(withAlpha(look.colour.darker(145), 190), line * 0.5));
-    for (int i = 1; i < 5; ++i) {
-        const double y = -mouth + 2 * mouth * i / 5.0;
-        QPainterPath vein(QPointF(-s * 0.15, y * 0.12));
-        vein.quadTo(QPointF(s * 0.2, y * 0.35 + v.between(-1, 1)), QPointF(s * 0.45, y));
+    p.setPen(roundPen(withAlpha(look.colour.darker(140), 130), line * 0.45));
+    for (const double k : {-0.5, 0.5}) {
+        QPainterPath vein(QPointF(-s * 0.1, k * s * 0.03));
+        vein.quadTo(QPointF(s * 0.2, k * mouth * 0.45 + v.between(-1, 1)), QPointF(rim, k * mouth * 1.2));
         p.drawPath(vein);
+    }
+    // The mouth seen a little from the side: five broad lobes round a paler throat.
+    QPainterPath lobes;
+    const double rx = mouth * 0.38;
+    for (int i = 0; i <= 5 * 8; ++i) {
+        const double a = 2 * pi * i / 40.0;
+        const double scallop = 1.0 + 0.12 * std::abs(std::sin(a * 2.5));
+        const QPointF at(rim + std::cos(a) * rx * scallop, std::sin(a) * mouth * scallop);
+        if (i == 0) {
+            lobes.moveTo(at);
+        } else {
+            lobes.lineTo(at);
+        }
+    }
+    lobes.closeSubpath();
+    p.setBrush(look.colour.lighter(112));
+    p.setPen(inkPen(line * 0.8));
+    p.drawPath(lobes);
+    p.setBrush(look.colour.darker(125));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(rim - rx * 0.1, 0), rx * 0.35, mouth * 0.35);
+    p.setPen(roundPen(withAlpha(look.colour.darker(150), 170), line * 0.45));
+    for (int i = 0; i < 5; ++i) {
+        const double a = 2 * pi * (i + 0.5) / 5.0 + pi / 2;
+        p.drawLine(QPointF(rim + std::cos(a) * rx * 0.4, std::sin(a) * mouth * 0.4),
+                   QPointF(rim + std::cos(a) * rx * 0.95, std::sin(a) * mouth * 0.95));
     }
     // The calyx: a tube with five teeth, ribbed when its ridges are the mark.
     const QPainterPath calyx = bellCalyx(-s * 0.5, -s * 0.12, s * 0.07, s * 0.1, 5);
@@ -306,7 +327,7 @@ void drawCrest(QPainter &p, double size, const Look &look, double line, Variatio
         const double x0 = -halfWidth + 2 * halfWidth * i / folds;
         const double x1 = -halfWidth + 2 * halfWidth * (i + 1) / folds;
         const double lift = top - s * 0.08 * std::sin(pi * (i + 0.5) / folds) + v.between(-1, 1) * s * 0.02;
-        crest.quadTo(QPointF((x0 + x1) / 2, lift - s * 0.06), QPointF(x1, lift + s * 0.06));
+        crest.quadTo(QPointF((x0 + x1) / 2, lift - s * 0.12), QPointF(x1, lift + s * 0.05));
     }
     crest.cubicTo(QPointF(halfWidth, s * 0.05), QPointF(s * 0.2, s * 0.1), QPointF(s * 0.06, s * 0.3));
     crest.closeSubpath();
