@@ -25,9 +25,9 @@ void drawDissectedLeaf(QPainter &p, const QPointF &base, double heading, double 
         for (const double side : {-1.0, 1.0}) {
             const QPointF at(length * t, 0);
             const double angle = side * 50;
-            drawLeaf(p, at, angle, reach, reach * 0.3, lobe);
+            drawLeaf(p, at, angle, reach, reach * 0.24, lobe);
             // Long lobes are cut again: lobules on each side, so the leaf reads as finely divided.
-            if (reach > 10) {
+            if (reach > 14) {
                 const QPointF on = at + polar(reach * 0.5, angle);
                 drawLeaf(p, on, angle + side * 45, reach * 0.42, reach * 0.14, lobe);
                 drawLeaf(p, on, angle - side * 45, reach * 0.36, reach * 0.12, lobe);

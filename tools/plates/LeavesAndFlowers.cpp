@@ -189,9 +189,11 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         break;
     }
     case Habit::Rosette: {
-        const int leaves = 9;
+        // Dissected leaves spread wider and fewer, or their lobes would merge into one dark mass.
+        const int leaves = style.dissected ? 6 : 9;
+        const double step = style.dissected ? 30 : 22;
         for (int i = 0; i < leaves; ++i) {
-            const double heading = -90 + (i - (leaves - 1) / 2.0) * 22 + v.between(-6, 6);
+            const double heading = -90 + (i - (leaves - 1) / 2.0) * step + v.between(-6, 6);
             drawFittedLeaf(p, base, heading, heading, std::min(r.width() * 0.5, height * 0.6), 0.3, style, r);
         }
         if (look.description.flower) {
