@@ -155,6 +155,7 @@ class TestCataloguePlates : public QObject
 private slots:
     void initTestCase();
     void nameInsideTheShownBand();
+    void captionsReadWhole();
     void drawnInTheirColour_data();
     void drawnInTheirColour();
     void drawnInTheirOwnForm_data();
@@ -191,6 +192,28 @@ void TestCataloguePlates::nameInsideTheShownBand()
         tall += size.height() > 205;
     }
     QVERIFY(tall > 200);
+}
+
+void TestCataloguePlates::captionsReadWhole()
+{
+    // Every herb's caption as drawn: the pinyin broken only between syllables and never leaving one
+    // alone on a line, the name read in order.
+    for (const HerbPlate &plate : m_plates) {
+        const plates::Caption caption = plates::layoutCaption(plate, plateSize(plate));
+        const QString where = QStringLiteral("%1: ").arg(plate.name);
+        QCOMPARE(caption.pinyinLines.join(u' '), plate.pinyin);
+        for (const QString &line : caption.pinyinLines) {
+            QVERIFY2(caption.pinyinLines.size() == 1 || line.contains(u' '),
+                     qPrintable(where + caption.pinyinLines.join(u'|')));
+        }
+        const QList<QRectF> cells = plates::nameCells(caption, plate.name);
+        for (qsizetype k = 1; k < cells.size(); ++k) {
+            const bool sameLine =
+                std::abs(cells[k].top() - cells[k - 1].top()) < 0.5 && cells[k].left() >= cells[k - 1].right() - 0.5;
+            QVERIFY2(sameLine || cells[k].top() >= cells[k - 1].bottom() - 0.5,
+                     qPrintable(where + QStringLiteral("out of order at ") + plate.name.mid(k, 1)));
+        }
+    }
 }
 
 void TestCataloguePlates::drawnInTheirColour_data()
