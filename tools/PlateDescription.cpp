@@ -215,7 +215,7 @@ const QStringList &leafNames()
 
 const QStringList &bloomNames()
 {
-    static const QStringList names = {QStringLiteral("fringed"), QStringLiteral("heads")};
+    static const QStringList names = {QStringLiteral("fringed"), QStringLiteral("heads"), QStringLiteral("thistle")};
     return names;
 }
 

@@ -139,8 +139,9 @@ enum class Habit { Upright, SquareStem, Vine, Creeping, Leafless, Floating, Gras
 // A whole herb's leaf when it is the mark: the renderer's own mixed leaves otherwise.
 enum class LeafForm { Dissected, Cordate, Broad, Needle, Linear };
 
-// A whole herb's flowers when their form is the mark: fringed petals on a calyx tube, or tiny button heads.
-enum class Bloom { Fringed, Heads };
+// A whole herb's flowers when their form is the mark: fringed petals on a calyx tube, tiny button heads,
+// or a thistle's head of florets on a bell of bracts.
+enum class Bloom { Fringed, Heads, Thistle };
 
 enum class Mark {
     CutFace,

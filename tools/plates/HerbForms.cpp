@@ -106,6 +106,31 @@ bool drawBloom(QPainter &p, const QPointF &top, double radius, const Look &look,
         }
         return true;
     }
+    if (*look.description.bloom == Bloom::Thistle) {
+        // A bell of overlapping bracts, the florets standing out of it in a tuft.
+        const QPointF mouth = top - QPointF(0, radius * 0.9);
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 9; ++i) {
+            const double heading = -90 + (i - 4) * 9 + v.between(-3, 3);
+            p.setPen(roundPen(colour, std::max(0.5, line * 0.7)));
+            p.drawLine(mouth, mouth + polar(radius * v.between(0.7, 1.0), heading));
+        }
+        QPainterPath bell(top + QPointF(0, radius * 0.2));
+        bell.cubicTo(top + QPointF(-radius * 0.7, 0), mouth + QPointF(-radius * 0.55, radius * 0.2),
+                     mouth + QPointF(-radius * 0.4, 0));
+        bell.lineTo(mouth + QPointF(radius * 0.4, 0));
+        bell.cubicTo(mouth + QPointF(radius * 0.55, radius * 0.2), top + QPointF(radius * 0.7, 0),
+                     top + QPointF(0, radius * 0.2));
+        p.setBrush(acrossGradient(bell.boundingRect(), look.colour));
+        p.setPen(inkPen(line * 0.7));
+        p.drawPath(bell);
+        p.setPen(roundPen(withAlpha(look.colour.darker(150), 200), line * 0.45));
+        for (int row = 1; row <= 2; ++row) {
+            const double y = mouth.y() + (top.y() - mouth.y()) * row / 3.0;
+            p.drawArc(QRectF(top.x() - radius * 0.5, y - radius * 0.15, radius, radius * 0.3), 200 * 16, 140 * 16);
+        }
+        return true;
+    }
     // A pink's flower: a long calyx tube, the petals' blades cut deep into threads.
     const QPointF mouth = top - QPointF(0, radius * 1.2);
     QPainterPath tube(top + QPointF(-radius * 0.22, radius * 0.5));

@@ -1,5 +1,5 @@
 // Whole herbs whose leaf or flower is the mark: pinnately dissected leaves, a club moss's needles, a
-// pink's fringed flowers, tiny button heads, and the tiny forked red alga.
+// pink's fringed flowers, tiny button heads, a thistle's heads, and the tiny forked red alga.
 #pragma once
 
 #include "Foliage.h"
