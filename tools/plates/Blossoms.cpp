@@ -253,17 +253,40 @@ void drawClubBud(QPainter &p, double size, const Look &look, double line, Variat
     const double bow = s * v.between(-0.08, 0.08);
     QPainterPath spine(QPointF(-s * 0.5, 0));
     spine.quadTo(QPointF(0, bow), QPointF(s * 0.5, bow * 0.4));
-    // Slender below and swollen towards the rounded top, about six times as long as it is thick.
+    // Slender below and swollen towards the rounded top, about six times as long as it is thick; a bud
+    // wrapped in scale bracts is as much again as thick.
+    const bool scaly = look.has(Mark::Bracts);
+    const double girth = scaly ? 2.0 : 1.0;
     const QPainterPath body = taper(
         spine,
-        [s](double t) {
-            const double swell = s * (0.05 + 0.15 * std::pow(t, 1.8));
+        [s, girth](double t) {
+            const double swell = s * girth * (0.05 + 0.15 * std::pow(t, 1.8));
             return t > 0.9 ? swell * std::sqrt(std::max(0.05, 1 - std::pow((t - 0.9) / 0.1, 2))) : swell;
         },
         24);
     shadedPath(p, body, look.colour, line, false);
+    if (scaly) {
+        // Fish-scale bracts overlapping up the bud, what lines them showing at their edges.
+        p.save();
+        p.setClipPath(body);
+        p.setBrush(Qt::NoBrush);
+        for (int row = 1; row < 7; ++row) {
+            const double t = row / 7.0;
+            const QPointF at = spine.pointAtPercent(t);
+            const double half = s * girth * (0.05 + 0.15 * std::pow(t, 1.8)) / 2;
+            for (const double offset : {-0.5, 0.5}) {
+                const QPointF centre = at + QPointF(0, offset * half * (row % 2 ? 1.0 : 0.6));
+                const QRectF scale(centre.x() - half * 0.9, centre.y() - half * 0.8, half * 1.6, half * 1.6);
+                p.setPen(roundPen(withAlpha(look.second, 200), line * 0.8));
+                p.drawArc(scale, -70 * 16, 140 * 16);
+                p.setPen(roundPen(withAlpha(look.colour.darker(150), 200), line * 0.45));
+                p.drawArc(scale.translated(-line * 0.6, 0), -70 * 16, 140 * 16);
+            }
+        }
+        p.restore();
+    }
     if (look.has(Mark::Hairs)) {
-        hairsAlong(p, body, look.colour, s * 0.025, line, v);
+        hairsAlong(p, body, scaly ? look.second : look.colour, s * 0.025, line, v);
     }
     // The small calyx at the foot, its teeth pointing up the bud.
     const QPointF foot = spine.pointAtPercent(0.06);
