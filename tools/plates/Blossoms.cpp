@@ -72,11 +72,8 @@ void drawRoseBud(QPainter &p, double size, const Look &look, double line, Variat
     p.setPen(roundPen(green.darker(130), std::max(0.8, s * 0.05)));
     p.drawLine(QPointF(-s * 0.5, v.between(-1, 1)), QPointF(-s * 0.32, 0));
     // The receptacle, a half globe grown into the calyx.
-    const QPainterPath cup = [&] {
-        QPainterPath path;
-        path.addEllipse(QPointF(-s * 0.24, 0), s * 0.13, s * 0.17);
-        return path;
-    }();
+    QPainterPath cup;
+    cup.addEllipse(QPointF(-s * 0.24, 0), s * 0.13, s * 0.17);
     shadedPath(p, cup, green, line);
     // The crumpled petals wrapped into a ball, overlapping like roof tiles.
     const QPointF ball(s * 0.08, 0);
@@ -94,8 +91,7 @@ void drawRoseBud(QPainter &p, double size, const Look &look, double line, Variat
         p.drawArc(QRectF(ball.x() - rx * k, ball.y() - ry * k, 2 * rx * k, 2 * ry * k), static_cast<int>(start * 16),
                   static_cast<int>(v.between(80, 150) * 16));
     }
-    // Five lanceolate sepals clasp the ball from the receptacle, their tips drawn out.
-    p.setBrush(green);
+    // Lanceolate sepals (three of the five in sight) clasp the ball from the receptacle, their tips drawn out.
     for (const double side : {-1.0, 1.0, -0.35}) {
         const QPointF base(-s * 0.24, side * s * 0.08);
         const QPointF tip(s * v.between(0.18, 0.34), side * s * v.between(0.26, 0.34));
