@@ -209,7 +209,7 @@ const QStringList &habitNames()
 const QStringList &leafNames()
 {
     static const QStringList names = {QStringLiteral("dissected"), QStringLiteral("cordate"), QStringLiteral("broad"),
-                                      QStringLiteral("needle"), QStringLiteral("linear")};
+                                      QStringLiteral("needle"),    QStringLiteral("linear"),  QStringLiteral("pedate")};
     return names;
 }
 

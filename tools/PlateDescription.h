@@ -137,7 +137,7 @@ enum class Figure {
 enum class Habit { Upright, SquareStem, Vine, Creeping, Leafless, Floating, Grass, Rosette, Fern, Moss };
 
 // A whole herb's leaf when it is the mark: the renderer's own mixed leaves otherwise.
-enum class LeafForm { Dissected, Cordate, Broad, Needle, Linear };
+enum class LeafForm { Dissected, Cordate, Broad, Needle, Linear, Pedate };
 
 // A whole herb's flowers when their form is the mark: fringed petals on a calyx tube, tiny button heads,
 // or a thistle's head of florets on a bell of bracts.

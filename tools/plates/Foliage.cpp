@@ -146,8 +146,12 @@ void drawFittedLeaf(QPainter &p, const QPointF &base, double heading, double axi
                     const LeafStyle &style, const QRectF &r)
 {
     const auto [fitted, fittedLength] = fitLeaf(base, heading, axis, length, r);
-    if (style.dissected) {
+    if (style.cut == LeafStyle::Cut::Dissected) {
         drawDissectedLeaf(p, base, fitted, fittedLength, style);
+        return;
+    }
+    if (style.cut == LeafStyle::Cut::Pedate) {
+        drawPedateLeaf(p, base, fitted, fittedLength, style);
         return;
     }
     drawLeaf(p, base, fitted, fittedLength, fittedLength * breadth * style.breadth, style);

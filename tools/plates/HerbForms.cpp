@@ -38,6 +38,26 @@ void drawDissectedLeaf(QPainter &p, const QPointF &base, double heading, double 
     p.restore();
 }
 
+void drawPedateLeaf(QPainter &p, const QPointF &base, double heading, double length, const LeafStyle &style)
+{
+    p.save();
+    p.translate(base);
+    p.rotate(heading);
+    const double stalk = length * 0.35;
+    p.setPen(roundPen(style.colour.darker(140), std::max(0.6, length * 0.03)));
+    p.drawLine(QPointF(0, 0), QPointF(stalk, 0));
+    LeafStyle leaflet = style;
+    leaflet.cut = LeafStyle::Cut::Whole;
+    leaflet.shape = LeafShape::Lanceolate;
+    leaflet.toothed = true;
+    // The middle leaflet longest, the outer ones shorter, as they spread from the stalk's end.
+    for (int i = -2; i <= 2; ++i) {
+        const double reach = length * 0.65 * (1.0 - 0.14 * std::abs(i));
+        drawLeaf(p, QPointF(stalk, 0), i * 32.0, reach, reach * 0.32, leaflet);
+    }
+    p.restore();
+}
+
 void drawNeedleHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     const double line = lineFor(r);

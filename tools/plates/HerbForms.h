@@ -10,6 +10,9 @@ namespace qorvanel::tools::plates {
 // A leaf cut along its midrib into narrow lobes, each lobe cut again on a long leaf.
 void drawDissectedLeaf(QPainter &p, const QPointF &base, double heading, double length, const LeafStyle &style);
 
+// Five to seven leaflets spread from the end of one stalk, like a bird's foot.
+void drawPedateLeaf(QPainter &p, const QPointF &base, double heading, double length, const LeafStyle &style);
+
 // A creeping stem with fine roots below and upright stems forking in two, clothed in spiralled needles.
 void drawNeedleHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v);
 

@@ -71,7 +71,7 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
             drawNeedleHerb(p, r, look, v);
             return;
         case LeafForm::Dissected:
-            style.dissected = true;
+            style.cut = LeafStyle::Cut::Dissected;
             break;
         case LeafForm::Cordate:
             style.shape = LeafShape::Cordate;
@@ -83,6 +83,9 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
             break;
         case LeafForm::Linear:
             style.shape = LeafShape::Linear;
+            break;
+        case LeafForm::Pedate:
+            style.cut = LeafStyle::Cut::Pedate;
             break;
         }
     }
@@ -190,8 +193,9 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     }
     case Habit::Rosette: {
         // Dissected leaves spread wider and fewer, or their lobes would merge into one dark mass.
-        const int leaves = style.dissected ? 6 : 9;
-        const double step = style.dissected ? 30 : 22;
+        const bool dissected = style.cut == LeafStyle::Cut::Dissected;
+        const int leaves = dissected ? 6 : 9;
+        const double step = dissected ? 30 : 22;
         for (int i = 0; i < leaves; ++i) {
             const double heading = -90 + (i - (leaves - 1) / 2.0) * step + v.between(-6, 6);
             drawFittedLeaf(p, base, heading, heading, std::min(r.width() * 0.5, height * 0.6), 0.3, style, r);
