@@ -124,7 +124,8 @@ void TestPlateRenderer::everyFigureInsideItsPlate_data()
     }
     descriptions << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=紫 bloom=fringed")
                  << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=黄 bloom=heads")
-                 << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=紫红 bloom=thistle");
+                 << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=紫红 bloom=thistle")
+                 << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=白 bloom=spike");
     descriptions << QStringLiteral("figure=alga colour=墨绿 habit=floating")
                  << QStringLiteral("figure=alga colour=黑 second=紫 habit=creeping");
     for (const QString &description : std::as_const(descriptions)) {

@@ -215,7 +215,8 @@ const QStringList &leafNames()
 
 const QStringList &bloomNames()
 {
-    static const QStringList names = {QStringLiteral("fringed"), QStringLiteral("heads"), QStringLiteral("thistle")};
+    static const QStringList names = {QStringLiteral("fringed"), QStringLiteral("heads"), QStringLiteral("thistle"),
+                                      QStringLiteral("spike")};
     return names;
 }
 

@@ -140,8 +140,8 @@ enum class Habit { Upright, SquareStem, Vine, Creeping, Leafless, Floating, Gras
 enum class LeafForm { Dissected, Cordate, Broad, Needle, Linear, Pedate };
 
 // A whole herb's flowers when their form is the mark: fringed petals on a calyx tube, tiny button heads,
-// or a thistle's head of florets on a bell of bracts.
-enum class Bloom { Fringed, Heads, Thistle };
+// a thistle's head of florets on a bell of bracts, or a spike of small flowers.
+enum class Bloom { Fringed, Heads, Thistle, Spike };
 
 enum class Mark {
     CutFace,

@@ -126,6 +126,10 @@ bool drawBloom(QPainter &p, const QPointF &top, double radius, const Look &look,
         }
         return true;
     }
+    if (*look.description.bloom == Bloom::Spike) {
+        drawSpike(p, top - QPointF(0, radius * 2.4), radius * 2.6, radius * 0.9, colour, line, v);
+        return true;
+    }
     if (*look.description.bloom == Bloom::Thistle) {
         // A bell of overlapping bracts, the florets standing out of it in a tuft.
         const QPointF mouth = top - QPointF(0, radius * 0.9);
