@@ -123,9 +123,11 @@ void drawPeaFlower(QPainter &p, double size, const Look &look, double line, Vari
     // The open flower: a bell calyx with five shallow teeth, the banner turned back above, two wings
     // and the curved keel below, crumpled as they dry.
     const QPainterPath cup = bellCalyx(-s * 0.48, -s * 0.2, s * 0.06, s * 0.14, 5);
-    QPainterPath banner(QPointF(-s * 0.2, -s * 0.05));
-    banner.cubicTo(QPointF(-s * 0.1, -s * 0.5), QPointF(s * 0.4, -s * 0.48), QPointF(s * 0.28, -s * 0.12));
-    banner.cubicTo(QPointF(s * 0.2, -s * 0.02), QPointF(0, -s * 0.02), QPointF(-s * 0.2, -s * 0.05));
+    // The banner stands up and back from the others, a round flag notched at its top.
+    QPainterPath banner(QPointF(-s * 0.2, -s * 0.04));
+    banner.cubicTo(QPointF(-s * 0.42, -s * 0.3), QPointF(-s * 0.3, -s * 0.62), QPointF(-s * 0.02, -s * 0.5));
+    banner.cubicTo(QPointF(s * 0.26, -s * 0.58), QPointF(s * 0.3, -s * 0.22), QPointF(-s * 0.08, -s * 0.02));
+    banner.closeSubpath();
     QPainterPath wing(QPointF(-s * 0.2, 0));
     wing.cubicTo(QPointF(0, -s * 0.12), QPointF(s * 0.34, -s * 0.08), QPointF(s * 0.42, s * 0.04));
     wing.cubicTo(QPointF(s * 0.3, s * 0.1), QPointF(0, s * 0.08), QPointF(-s * 0.2, 0));
@@ -137,7 +139,7 @@ void drawPeaFlower(QPainter &p, double size, const Look &look, double line, Vari
     shadedPath(p, wing, look.colour.lighter(108), line);
     p.setPen(roundPen(withAlpha(look.colour.darker(150), 180), line * 0.5));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(-s * 0.05, -s * 0.38, s * 0.3, s * 0.3), 30 * 16, 120 * 16);
+    p.drawLine(QPointF(-s * 0.16, -s * 0.08), QPointF(-s * 0.04, -s * 0.44));
     shadedPath(p, cup, calyx, line);
 }
 
