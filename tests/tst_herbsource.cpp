@@ -91,7 +91,8 @@ void TestHerbSource::readsEveryPlateKey()
     const QString path =
         write(QStringLiteral("a.txt"), withPlate(QStringLiteral("figure=whole-herb colour=灰绿色 second=紫红 "
                                                                 "count=12 size=small marks=hairs,joints "
-                                                                "habit=square-stem flower=淡紫")));
+                                                                "habit=square-stem leaf=dissected flower=淡紫 "
+                                                                "bloom=fringed")));
     const PlateDescription plate = *readHerbSources({path}).front().plate;
     QCOMPARE(plate.figure, Figure::WholeHerb);
     QCOMPARE(plate.colour, *namedColour(u"灰绿"));
@@ -100,7 +101,9 @@ void TestHerbSource::readsEveryPlateKey()
     QCOMPARE(plate.size, PieceSize::Small);
     QVERIFY(plate.has(Mark::Hairs) && plate.has(Mark::Joints));
     QCOMPARE(*plate.habit, Habit::SquareStem);
+    QCOMPARE(*plate.leaf, LeafForm::Dissected);
     QCOMPARE(*plate.flower, *namedColour(u"淡紫"));
+    QCOMPARE(*plate.bloom, Bloom::Fringed);
 }
 
 void TestHerbSource::refusals_data()
@@ -166,6 +169,14 @@ void TestHerbSource::refusals_data()
          QStringLiteral("habit= belongs to whole-herb and alga only")},
         {"flower on an alga", QStringLiteral("figure=alga colour=绿 habit=floating flower=白"),
          QStringLiteral("flower= belongs to whole-herb only")},
+        {"unknown leaf", QStringLiteral("figure=whole-herb colour=绿 habit=upright leaf=round"),
+         QStringLiteral("unknown leaf \"round\"")},
+        {"unknown bloom", QStringLiteral("figure=whole-herb colour=绿 habit=upright flower=白 bloom=bell"),
+         QStringLiteral("unknown bloom \"bell\"")},
+        {"leaf after flower", QStringLiteral("figure=whole-herb colour=绿 habit=upright flower=白 leaf=broad"),
+         QStringLiteral("\"leaf=\" repeated or out of order")},
+        {"leaf on a flower", QStringLiteral("figure=flower colour=红 leaf=broad"),
+         QStringLiteral("leaf= and bloom= belong to whole-herb only")},
     };
     for (const auto &plate : plates) {
         QTest::newRow(plate.row) << withPlate(plate.plate) << QStringLiteral("a.txt:8: 人参: 图版: ") + plate.message;

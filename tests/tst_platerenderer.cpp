@@ -86,6 +86,11 @@ private slots:
     void captionKeepsItsPinyin();
     void pinyinIsDrawn_data();
     void pinyinIsDrawn();
+    void nameReadsInOrder_data();
+    void nameReadsInOrder();
+    void noSyllableAlone_data();
+    void noSyllableAlone();
+    void narrowPlatesSetThePinyinLarger();
     void tallPlatesKeepTheNameInTheShownBand();
     void sizesStayInRange();
     void sizeDependsOnNameAndNumberOnly();
@@ -114,7 +119,15 @@ void TestPlateRenderer::everyFigureInsideItsPlate_data()
     for (const QString &habit : habitNames()) {
         descriptions << QStringLiteral("figure=whole-herb colour=灰绿 marks=hairs habit=%1 flower=紫").arg(habit);
     }
-    descriptions << QStringLiteral("figure=alga colour=墨绿 habit=floating");
+    for (const QString &leaf : leafNames()) {
+        descriptions << QStringLiteral("figure=whole-herb colour=灰绿 habit=rosette leaf=%1 flower=紫").arg(leaf);
+    }
+    descriptions << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=紫 bloom=fringed")
+                 << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=黄 bloom=heads")
+                 << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=紫红 bloom=thistle")
+                 << QStringLiteral("figure=whole-herb colour=灰绿 habit=upright flower=白 bloom=spike");
+    descriptions << QStringLiteral("figure=alga colour=墨绿 habit=floating")
+                 << QStringLiteral("figure=alga colour=黑 second=紫 habit=creeping");
     for (const QString &description : std::as_const(descriptions)) {
         for (int shape = 0; shape < 4; ++shape) {
             QTest::addRow("%s %s",
@@ -230,6 +243,110 @@ void TestPlateRenderer::pinyinIsDrawn()
                                .intersected(image.rect());
         QVERIFY2(drawnShare(image, line) > 0.02, qPrintable(caption.pinyinLines[i]));
     }
+}
+
+void TestPlateRenderer::nameReadsInOrder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pinyin");
+    QTest::newRow("five characters") << QStringLiteral("昆明山海棠") << QStringLiteral("kūn míng shān hǎi táng");
+    QTest::newRow("six characters") << QStringLiteral("体外培育牛黄") << QStringLiteral("tǐ wài péi yù niú huáng");
+    QTest::newRow("four characters") << QStringLiteral("冬虫夏草") << QStringLiteral("dōng chóng xià cǎo");
+}
+
+void TestPlateRenderer::nameReadsInOrder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pinyin);
+    // However the name is set (a line, a column, or several lines on a flat plate), each character
+    // stands after the one before it: to its right on the same line, or on a later line or lower in the
+    // column. A name broken into lines never leaves its last character alone.
+    int broken = 0;
+    for (int i = 2; i < 1500; ++i) {
+        HerbPlate record = plate(i, name);
+        record.pinyin = pinyin;
+        const QSize size = plateSize(record);
+        const plates::Caption caption = plates::layoutCaption(record, size);
+        const QList<QRectF> cells = plates::nameCells(caption, name);
+        const QString where = QStringLiteral("%1x%2: ").arg(size.width()).arg(size.height());
+        QCOMPARE(cells.size(), name.size());
+        for (qsizetype k = 1; k < cells.size(); ++k) {
+            const QRectF &before = cells[k - 1];
+            const QRectF &after = cells[k];
+            const bool sameLine = std::abs(after.top() - before.top()) < 0.5 && after.left() >= before.right() - 0.5;
+            const bool later = after.top() >= before.bottom() - 0.5;
+            QVERIFY2(sameLine || later,
+                     qPrintable(where + name.mid(k, 1) + QStringLiteral(" stands before ") + name.mid(k - 1, 1)));
+        }
+        if (caption.rows > 1) {
+            ++broken;
+            QVERIFY2(std::abs(cells.last().top() - cells[cells.size() - 2].top()) < 0.5,
+                     qPrintable(where + QStringLiteral("last character alone")));
+            // And every character of it is drawn where the layout puts it.
+            const QImage image = renderPlate(record);
+            for (const QRectF &cell : cells) {
+                QVERIFY2(drawnShare(image, cell.toAlignedRect().intersected(image.rect())) > 0.05,
+                         qPrintable(where + QStringLiteral("a character missing from its cell")));
+            }
+        }
+    }
+    if (name.size() > 4) {
+        QVERIFY2(broken > 0, "no plate sets the name on several lines");
+    }
+}
+
+void TestPlateRenderer::noSyllableAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pinyin");
+    QTest::newRow("five syllables") << QStringLiteral("雪上一枝蒿") << QStringLiteral("xuě shàng yī zhī hāo");
+    QTest::newRow("six syllables") << QStringLiteral("体外培育牛黄") << QStringLiteral("tǐ wài péi yù niú huáng");
+    QTest::newRow("long syllables") << QStringLiteral("昆明山海棠") << QStringLiteral("kūn míng shān hǎi táng");
+}
+
+void TestPlateRenderer::noSyllableAlone()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pinyin);
+    // Where the pinyin has to break, every line keeps at least two syllables.
+    int wrapped = 0;
+    for (int i = 2; i < 1500; ++i) {
+        HerbPlate record = plate(i, name);
+        record.pinyin = pinyin;
+        const QSize size = plateSize(record);
+        const plates::Caption caption = plates::layoutCaption(record, size);
+        wrapped += caption.pinyinLines.size() > 1;
+        for (const QString &line : caption.pinyinLines) {
+            QVERIFY2(line.contains(u' '), qPrintable(QStringLiteral("%1x%2: \"%3\" alone in %4")
+                                                         .arg(size.width())
+                                                         .arg(size.height())
+                                                         .arg(line, caption.pinyinLines.join(u'|'))));
+        }
+    }
+    QVERIFY2(wrapped > 0, "the pinyin never wraps");
+}
+
+void TestPlateRenderer::narrowPlatesSetThePinyinLarger()
+{
+    // Below 120 pixels across, 9-pixel pinyin is hard to read at 1x: it is set at 11 or more, and the
+    // figure keeps room of its own.
+    int narrow = 0;
+    for (int i = 2; i < 1500; ++i) {
+        HerbPlate record = plate(i, QStringLiteral("体外培育牛黄"));
+        record.pinyin = QStringLiteral("tǐ wài péi yù niú huáng");
+        const QSize size = plateSize(record);
+        const plates::Caption caption = plates::layoutCaption(record, size);
+        const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        if (size.width() >= 120) {
+            continue;
+        }
+        ++narrow;
+        QVERIFY2(caption.pinyinSize >= 11, qPrintable(where + QStringLiteral(": %1 px").arg(caption.pinyinSize)));
+        QVERIFY2(caption.figure.height() >= 20 && caption.figure.width() >= 30,
+                 qPrintable(where +
+                            QStringLiteral(": figure %1x%2").arg(caption.figure.width()).arg(caption.figure.height())));
+    }
+    QVERIFY(narrow > 50);
 }
 
 void TestPlateRenderer::tallPlatesKeepTheNameInTheShownBand()

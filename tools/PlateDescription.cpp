@@ -112,6 +112,16 @@ const QStringList &figureNames()
                                       QStringLiteral("stigma"),
                                       QStringLiteral("stamen"),
                                       QStringLiteral("pollen"),
+                                      QStringLiteral("rose-bud"),
+                                      QStringLiteral("pea-flower"),
+                                      QStringLiteral("trumpet"),
+                                      QStringLiteral("pompom"),
+                                      QStringLiteral("club-bud"),
+                                      QStringLiteral("clove"),
+                                      QStringLiteral("crest"),
+                                      QStringLiteral("lotus-pod"),
+                                      QStringLiteral("woolly-head"),
+                                      QStringLiteral("silk"),
                                       QStringLiteral("berry"),
                                       QStringLiteral("fruit-slices"),
                                       QStringLiteral("small-fruits"),
@@ -237,6 +247,20 @@ const QStringList &habitNames()
     return names;
 }
 
+const QStringList &leafNames()
+{
+    static const QStringList names = {QStringLiteral("dissected"), QStringLiteral("cordate"), QStringLiteral("broad"),
+                                      QStringLiteral("needle"),    QStringLiteral("linear"),  QStringLiteral("pedate")};
+    return names;
+}
+
+const QStringList &bloomNames()
+{
+    static const QStringList names = {QStringLiteral("fringed"), QStringLiteral("heads"), QStringLiteral("thistle"),
+                                      QStringLiteral("spike")};
+    return names;
+}
+
 std::optional<QColor> namedColour(QStringView word)
 {
     if (word.endsWith(u'色')) {
@@ -254,7 +278,8 @@ PlateDescription parsePlateDescription(QStringView text)
 {
     static const QStringList keys = {QStringLiteral("figure"), QStringLiteral("colour"), QStringLiteral("second"),
                                      QStringLiteral("count"),  QStringLiteral("size"),   QStringLiteral("marks"),
-                                     QStringLiteral("habit"),  QStringLiteral("flower")};
+                                     QStringLiteral("habit"),  QStringLiteral("leaf"),   QStringLiteral("flower"),
+                                     QStringLiteral("bloom")};
     PlateDescription description;
     qsizetype nextKey = 0;
     bool hasFigure = false;
@@ -327,9 +352,25 @@ PlateDescription parsePlateDescription(QStringView text)
             description.habit = habit;
             break;
         }
-        default:
+        case 7: {
+            const auto leaf = lookUp<LeafForm>(leafNames(), value);
+            if (!leaf) {
+                fail(QStringLiteral("unknown leaf \"%1\"").arg(value.toString()));
+            }
+            description.leaf = leaf;
+            break;
+        }
+        case 8:
             description.flower = colourOf(key, value);
             break;
+        default: {
+            const auto bloom = lookUp<Bloom>(bloomNames(), value);
+            if (!bloom) {
+                fail(QStringLiteral("unknown bloom \"%1\"").arg(value.toString()));
+            }
+            description.bloom = bloom;
+            break;
+        }
         }
     }
     if (!hasFigure || !hasColour) {
@@ -341,6 +382,9 @@ PlateDescription parsePlateDescription(QStringView text)
     }
     if (description.flower && description.figure != Figure::WholeHerb) {
         fail(QStringLiteral("flower= belongs to whole-herb only"));
+    }
+    if ((description.leaf || description.bloom) && description.figure != Figure::WholeHerb) {
+        fail(QStringLiteral("leaf= and bloom= belong to whole-herb only"));
     }
     return description;
 }

@@ -63,6 +63,16 @@ enum class Figure {
     Stigma,
     Stamen,
     Pollen,
+    RoseBud,
+    PeaFlower,
+    Trumpet,
+    Pompom,
+    ClubBud,
+    Clove,
+    Crest,
+    LotusPod,
+    WoollyHead,
+    Silk,
     // Fruits and seeds.
     Berry,
     FruitSlices,
@@ -167,6 +177,13 @@ enum class Figure {
 
 enum class Habit { Upright, SquareStem, Vine, Creeping, Leafless, Floating, Grass, Rosette, Fern, Moss };
 
+// A whole herb's leaf when it is the mark: the renderer's own mixed leaves otherwise.
+enum class LeafForm { Dissected, Cordate, Broad, Needle, Linear, Pedate };
+
+// A whole herb's flowers when their form is the mark: fringed petals on a calyx tube, tiny button heads,
+// a thistle's head of florets on a bell of bracts, or a spike of small flowers.
+enum class Bloom { Fringed, Heads, Thistle, Spike };
+
 enum class Mark {
     CutFace,
     Rings,
@@ -219,7 +236,9 @@ struct PlateDescription
     PieceSize size = PieceSize::Medium;
     std::uint64_t marks = 0;
     std::optional<Habit> habit;
+    std::optional<LeafForm> leaf;
     std::optional<QColor> flower;
+    std::optional<Bloom> bloom;
 
     [[nodiscard]] bool has(Mark mark) const { return (marks >> static_cast<int>(mark)) & 1U; }
     void set(Mark mark, bool on = true)
@@ -242,6 +261,8 @@ PlateDescription parsePlateDescription(QStringView text);
 const QStringList &figureNames();
 const QStringList &markNames();
 const QStringList &habitNames();
+const QStringList &leafNames();
+const QStringList &bloomNames();
 
 // The colour a word of 性状 means on a crude drug ("黄白" or "黄白色"), or nothing for a word not in the
 // vocabulary.

@@ -5,6 +5,7 @@
 
 #include "plates/Animals.h"
 #include "plates/Fungi.h"
+#include "plates/HerbForms.h"
 #include "plates/MineralsAndShells.h"
 #include "plates/OwnForms.h"
 #include "plates/Pieces.h"
@@ -60,6 +61,10 @@ void drawFigure(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         drawWholeHerb(p, r, look, v);
         return;
     case Figure::Alga:
+        if (look.description.habit == Habit::Creeping) {
+            drawForkedAlga(p, r, look, v);
+            return;
+        }
         drawAlgaFigure(p, r, look.colour, v);
         return;
     case Figure::Bracket:

@@ -1,5 +1,7 @@
 #include "Foliage.h"
 
+#include "HerbForms.h"
+
 #include <QPolygonF>
 #include <QRadialGradient>
 
@@ -144,7 +146,15 @@ void drawFittedLeaf(QPainter &p, const QPointF &base, double heading, double axi
                     const LeafStyle &style, const QRectF &r)
 {
     const auto [fitted, fittedLength] = fitLeaf(base, heading, axis, length, r);
-    drawLeaf(p, base, fitted, fittedLength, fittedLength * breadth, style);
+    if (style.cut == LeafStyle::Cut::Dissected) {
+        drawDissectedLeaf(p, base, fitted, fittedLength, style);
+        return;
+    }
+    if (style.cut == LeafStyle::Cut::Pedate) {
+        drawPedateLeaf(p, base, fitted, fittedLength, style);
+        return;
+    }
+    drawLeaf(p, base, fitted, fittedLength, fittedLength * breadth * style.breadth, style);
 }
 
 void drawStem(QPainter &p, const QPainterPath &path, double width, const QColor &colour, double line)

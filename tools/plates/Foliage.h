@@ -14,6 +14,9 @@ struct LeafStyle
     QColor colour;
     bool toothed = false;
     double line = 0.8;
+    // Whole, cut into narrow lobes along its midrib, or divided into leaflets from one point like a bird's foot.
+    enum class Cut { Whole, Dissected, Pedate } cut = Cut::Whole;
+    double breadth = 1.0; // a leaf broader or narrower than the caller's proportion
 };
 
 void drawLeaf(QPainter &p, const QPointF &base, double heading, double length, double width, const LeafStyle &style);

@@ -1,5 +1,6 @@
 // Leaves, flowers, whole herbs and seaweeds.
 #include "Foliage.h"
+#include "HerbForms.h"
 #include "Pieces.h"
 #include "PlantFigures.h"
 
@@ -35,6 +36,9 @@ void flowersAt(QPainter &p, const QPointF &top, double radius, const Look &look,
     if (!look.description.flower) {
         return;
     }
+    if (drawBloom(p, top, radius, look, v)) {
+        return;
+    }
     if (spike) {
         drawSpike(p, top - QPointF(0, radius * 2), radius * 2.4, radius * 0.9, look.flower,
                   lineFor(QRectF(0, 0, radius * 4, radius * 4)), v);
@@ -61,6 +65,30 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     style.line = line;
     style.shape = LeafShape::Ovate;
     style.toothed = look.has(Mark::Crumpled) ? false : v.chance(0.4);
+    if (look.description.leaf) {
+        switch (*look.description.leaf) {
+        case LeafForm::Needle:
+            drawNeedleHerb(p, r, look, v);
+            return;
+        case LeafForm::Dissected:
+            style.cut = LeafStyle::Cut::Dissected;
+            break;
+        case LeafForm::Cordate:
+            style.shape = LeafShape::Cordate;
+            style.breadth = 1.6;
+            break;
+        case LeafForm::Broad:
+            style.shape = LeafShape::Elliptic;
+            style.breadth = 1.7;
+            break;
+        case LeafForm::Linear:
+            style.shape = LeafShape::Linear;
+            break;
+        case LeafForm::Pedate:
+            style.cut = LeafStyle::Cut::Pedate;
+            break;
+        }
+    }
     const Habit habit = look.description.habit.value_or(Habit::Upright);
     const QPointF base(r.center().x(), r.bottom() - r.height() * 0.04);
     const double height = r.height() * 0.9;
@@ -164,9 +192,12 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         break;
     }
     case Habit::Rosette: {
-        const int leaves = 9;
+        // Dissected leaves spread wider and fewer, or their lobes would merge into one dark mass.
+        const bool dissected = style.cut == LeafStyle::Cut::Dissected;
+        const int leaves = dissected ? 6 : 9;
+        const double step = dissected ? 30 : 22;
         for (int i = 0; i < leaves; ++i) {
-            const double heading = -90 + (i - (leaves - 1) / 2.0) * 22 + v.between(-6, 6);
+            const double heading = -90 + (i - (leaves - 1) / 2.0) * step + v.between(-6, 6);
             drawFittedLeaf(p, base, heading, heading, std::min(r.width() * 0.5, height * 0.6), 0.3, style, r);
         }
         if (look.description.flower) {

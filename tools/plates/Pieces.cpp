@@ -1,6 +1,7 @@
 // Loose pieces of crude drugs, each drawn around the origin along x, and the heap they lie in.
 #include "Pieces.h"
 
+#include "Blossoms.h"
 #include "Foliage.h"
 #include "MineralsAndShells.h"
 #include "PlantFigures.h"
@@ -1018,6 +1019,26 @@ PieceKind pieceKind(Figure figure)
         return {stigma, 6, false};
     case Figure::Stamen:
         return {stamen, 5, false};
+    case Figure::RoseBud:
+        return {drawRoseBud, 5, false};
+    case Figure::PeaFlower:
+        return {drawPeaFlower, 6, false};
+    case Figure::Trumpet:
+        return {drawTrumpet, 3, false};
+    case Figure::Pompom:
+        return {drawPompom, 3, false};
+    case Figure::ClubBud:
+        return {drawClubBud, 5, false};
+    case Figure::Clove:
+        return {drawClove, 6, false};
+    case Figure::Crest:
+        return {drawCrest, 2, true};
+    case Figure::LotusPod:
+        return {drawLotusPod, 2, true};
+    case Figure::WoollyHead:
+        return {drawWoollyHead, 1, true};
+    case Figure::Silk:
+        return {drawSilk, 2, false};
     case Figure::Berry:
         return {berry, 7, true};
     case Figure::FruitSlices:

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qorvanel::tools::plates {
 
@@ -330,22 +331,81 @@ QFont pinyinFont(int pixelSize)
     return serifFont(pixelSize, true);
 }
 
-// The pinyin on one line at the largest size from `largest` down that fits, else at the smallest size
-// broken between syllables into as many lines as it needs.
-QStringList wrapPinyin(const QString &pinyin, double width, int largest, int &size)
+// Below this width a plate's pinyin at the usual smallest size is hard to read at 1x, so it is set
+// larger there, on more lines under the name if need be.
+constexpr int NarrowPlate = 120;
+constexpr int NarrowPinyin = 11;
+
+// Syllables into `lines` lines, each at most `width` wide and none holding a syllable alone; the widest
+// line as narrow as can be. Empty when no such breaking exists.
+QStringList balancedLines(const QStringList &syllables, qsizetype lines, double width, const QFontMetricsF &metrics)
 {
-    size = fittingSize(pinyin, width, std::max(largest, SmallestPinyin), SmallestPinyin, pinyinFont);
+    const qsizetype n = syllables.size();
+    if (lines < 1 || n < 2 * lines) {
+        return {};
+    }
+    const auto widthOf = [&](qsizetype from, qsizetype to) {
+        return metrics.horizontalAdvance(syllables.mid(from, to - from).join(QLatin1Char(' ')));
+    };
+    // best[k][i]: the narrowest widest line breaking the first i syllables into k lines; from[k][i] the
+    // start of the last of them.
+    constexpr double None = 1e9;
+    std::vector<std::vector<double>> best(static_cast<std::size_t>(lines + 1),
+                                          std::vector<double>(static_cast<std::size_t>(n + 1), None));
+    std::vector<std::vector<qsizetype>> from(best.size(), std::vector<qsizetype>(best[0].size(), 0));
+    best[0][0] = 0;
+    for (qsizetype k = 1; k <= lines; ++k) {
+        for (qsizetype i = 2 * k; i <= n; ++i) {
+            for (qsizetype j = 2 * (k - 1); j <= i - 2; ++j) {
+                const double before = best[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(j)];
+                const double line = widthOf(j, i);
+                const double widest = std::max(before, line);
+                if (before < None && line <= width &&
+                    widest < best[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)]) {
+                    best[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] = widest;
+                    from[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] = j;
+                }
+            }
+        }
+    }
+    if (best[static_cast<std::size_t>(lines)][static_cast<std::size_t>(n)] >= None) {
+        return {};
+    }
+    QStringList result;
+    for (qsizetype k = lines, i = n; k > 0; --k) {
+        const qsizetype j = from[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)];
+        result.prepend(syllables.mid(j, i - j).join(QLatin1Char(' ')));
+        i = j;
+    }
+    return result;
+}
+
+// The pinyin on one line at the largest size from `largest` down that fits, else at the smallest size
+// broken between syllables into as many lines as it needs, never leaving a syllable on a line alone
+// where the lines can be evened out.
+QStringList wrapPinyin(const QString &pinyin, double width, int largest, int smallest, int &size)
+{
+    size = fittingSize(pinyin, width, std::max(largest, smallest), smallest, pinyinFont);
     if (size > 0) {
         return {pinyin};
     }
-    size = SmallestPinyin;
+    size = smallest;
     const QFontMetricsF metrics(pinyinFont(size));
+    const QStringList syllables = pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList lines;
-    for (const QString &syllable : pinyin.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &syllable : syllables) {
         if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + syllable) <= width) {
             lines.last() += QLatin1Char(' ') + syllable;
         } else {
             lines.append(syllable);
+        }
+    }
+    const bool alone =
+        std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) { return !line.contains(u' '); });
+    if (alone) {
+        const QStringList even = balancedLines(syllables, lines.size(), width, metrics);
+        if (!even.isEmpty()) {
+            return even;
         }
     }
     return lines;
@@ -363,14 +423,15 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
     const QRectF content = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(8, 8, -8, -8);
     const auto song = [](int px) { return songFont(px); };
     const qsizetype chars = std::max<qsizetype>(1, plate.name.size());
+    const int smallestPinyin = size.width() < NarrowPlate ? NarrowPinyin : SmallestPinyin;
     Caption caption;
 
     if (content.height() < 120 && content.width() > content.height() * 1.1) {
         // Too flat for a name underneath: the pinyin runs along the foot, the drawing and the name share
         // the room above it, and long plates give the drawing whatever the name does not need.
-        caption.pinyinLines =
-            wrapPinyin(plate.pinyin, content.width(),
-                       std::clamp(static_cast<int>(content.height() * 0.16), SmallestPinyin, 12), caption.pinyinSize);
+        caption.pinyinLines = wrapPinyin(plate.pinyin, content.width(),
+                                         std::clamp(static_cast<int>(content.height() * 0.16), SmallestPinyin, 12),
+                                         smallestPinyin, caption.pinyinSize);
         caption.pinyinBox =
             QRectF(content.left(), content.bottom() - pinyinHeight(caption), content.width(), pinyinHeight(caption));
         const QRectF room(content.topLeft(), QPointF(content.right(), caption.pinyinBox.top() - 2));
@@ -382,26 +443,37 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
         const QRectF text(room.left() + figureWidth + 4, room.top(), room.width() - figureWidth - 4, room.height());
         const int across =
             fittingSize(plate.name, text.width(), std::min(26, static_cast<int>(text.height() * 0.5)), 9, song);
-        // Written downwards, a long name may take two or three columns, as in a vertical book.
+        // Written downwards in one column, or across in two or three lines, read left to right and top to
+        // bottom; columns side by side would read in the wrong order to most readers.
         int down = 0;
-        int columns = 1;
+        int lines = 1;
         for (int count = 1; count <= 3; ++count) {
-            const qsizetype perColumn = (chars + count - 1) / count;
-            const int fitting = std::min({static_cast<int>(text.width() / (count * 1.15)),
-                                          static_cast<int>(text.height() / (perColumn * 1.08)), 26});
-            if (fitting > down + 1) {
+            const qsizetype perLine = (chars + count - 1) / count;
+            const int fitting = count == 1 ? std::min({static_cast<int>(text.width() / 1.15),
+                                                       static_cast<int>(text.height() / (perLine * 1.08)), 26})
+                                           : std::min({static_cast<int>(text.width() / (perLine * 1.05)),
+                                                       static_cast<int>(text.height() / (count * 1.2)), 26});
+            // A last line of one character would tear a word apart for a pixel or two.
+            const bool lonely = count > 1 && chars - (count - 1) * perLine == 1;
+            if (fitting > down + 1 && !lonely) {
                 down = fitting;
-                columns = count;
+                lines = count;
             }
         }
         if (across >= 13 || across >= down) {
             caption.nameSize = across;
             caption.nameBox = QRectF(text.left(), text.center().y() - across * 0.6, text.width(), across * 1.2);
-        } else {
-            caption.columns = columns;
+        } else if (lines == 1) {
+            caption.columns = 1;
             caption.nameSize = down;
-            const double height = down * 1.08 * static_cast<double>((chars + columns - 1) / columns);
-            const double width = down * 1.15 * columns;
+            const double height = down * 1.08 * static_cast<double>(chars);
+            const double width = down * 1.15;
+            caption.nameBox = QRectF(text.center().x() - width / 2, text.center().y() - height / 2, width, height);
+        } else {
+            caption.rows = lines;
+            caption.nameSize = down;
+            const double height = down * 1.2 * lines;
+            const double width = down * 1.05 * static_cast<double>((chars + lines - 1) / lines);
             caption.nameBox = QRectF(text.center().x() - width / 2, text.center().y() - height / 2, width, height);
         }
         return caption;
@@ -410,7 +482,7 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
     const int largest = std::clamp(static_cast<int>(std::min(content.width() * 0.19, content.height() * 0.15)), 12, 26);
     caption.nameSize = fittingSize(plate.name, content.width() - 4, largest, 9, song);
     caption.pinyinLines = wrapPinyin(plate.pinyin, content.width() - 2, std::clamp(caption.nameSize * 11 / 20, 8, 12),
-                                     caption.pinyinSize);
+                                     smallestPinyin, caption.pinyinSize);
     const double nameHeight = caption.nameSize * 1.2;
     const double pinyinSpace = pinyinHeight(caption) + caption.pinyinSize * 0.15;
     // On a tall plate the name stands at the foot of the band the picture box shows, never in the part
@@ -429,6 +501,42 @@ Caption layoutCaption(const HerbPlate &plate, const QSize &size)
     return caption;
 }
 
+QList<QRectF> nameCells(const Caption &caption, const QString &name)
+{
+    QList<QRectF> cells;
+    const qsizetype count = name.size();
+    if (caption.columns > 0) {
+        const double step = caption.nameSize * 1.08;
+        for (qsizetype i = 0; i < count; ++i) {
+            cells.append(QRectF(caption.nameBox.left(), caption.nameBox.top() + step * static_cast<double>(i),
+                                caption.nameBox.width(), step));
+        }
+        return cells;
+    }
+    if (caption.rows > 0) {
+        const qsizetype perLine = (count + caption.rows - 1) / caption.rows;
+        const double step = caption.nameSize * 1.05;
+        const double lineHeight = caption.nameBox.height() / caption.rows;
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype line = i / perLine;
+            // A short last line is centred under the others.
+            const qsizetype onLine = std::min(perLine, count - line * perLine);
+            const double left = caption.nameBox.center().x() - step * static_cast<double>(onLine) / 2;
+            cells.append(QRectF(left + step * static_cast<double>(i % perLine),
+                                caption.nameBox.top() + lineHeight * static_cast<double>(line), step, lineHeight));
+        }
+        return cells;
+    }
+    const QFontMetricsF metrics(songFont(caption.nameSize));
+    double left = caption.nameBox.center().x() - metrics.horizontalAdvance(name) / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        const double width = metrics.horizontalAdvance(name.mid(i, 1));
+        cells.append(QRectF(left, caption.nameBox.top(), width, caption.nameBox.height()));
+        left += width;
+    }
+    return cells;
+}
+
 void drawCaption(QPainter &p, const HerbPlate &plate, const Caption &caption)
 {
     p.setPen(PinyinInk);
@@ -441,16 +549,10 @@ void drawCaption(QPainter &p, const HerbPlate &plate, const Caption &caption)
     }
     p.setPen(CaptionInk);
     p.setFont(songFont(caption.nameSize));
-    if (caption.columns > 0) {
-        // Columns run from the right, as vertical Chinese text does.
-        const qsizetype perColumn = (plate.name.size() + caption.columns - 1) / caption.columns;
-        const double columnWidth = caption.nameBox.width() / caption.columns;
-        const double step = caption.nameSize * 1.08;
-        for (qsizetype i = 0; i < plate.name.size(); ++i) {
-            const double right = caption.nameBox.right() - columnWidth * static_cast<double>(i / perColumn);
-            const QRectF cell(right - columnWidth, caption.nameBox.top() + step * static_cast<double>(i % perColumn),
-                              columnWidth, step);
-            p.drawText(cell, Qt::AlignCenter, plate.name.mid(i, 1));
+    if (caption.columns > 0 || caption.rows > 0) {
+        const QList<QRectF> cells = nameCells(caption, plate.name);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            p.drawText(cells[i], Qt::AlignCenter, plate.name.mid(i, 1));
         }
         return;
     }

@@ -136,10 +136,14 @@ struct Caption
     int nameSize = 0;
     int pinyinSize = 0;
     QStringList pinyinLines;
-    int columns = 0; // the name written top to bottom in this many columns; 0 for a line across
+    int columns = 0; // 1: the name written top to bottom in one column
+    int rows = 0;    // above 1: the name across in this many lines, read left to right and top to bottom
 };
 
 Caption layoutCaption(const HerbPlate &plate, const QSize &size);
 void drawCaption(QPainter &p, const HerbPlate &plate, const Caption &caption);
+
+// Where each character of the name stands, in the order it is read.
+QList<QRectF> nameCells(const Caption &caption, const QString &name);
 
 } // namespace qorvanel::tools::plates
