@@ -88,7 +88,10 @@ quint64 herbFacets(const Herb &herb)
         facets |= bitOf(Meridian, clause);
     }
     // The prescription check already knows how 禁忌 words pregnancy; one herb alone is asked.
-    catalogue::PrescribedHerb alone{herb.number, herb.name(), {}, {}, {}, {}, herb[Field::Cautions]};
+    catalogue::PrescribedHerb alone;
+    alone.number = herb.number;
+    alone.name = herb.name();
+    alone.cautions = herb[Field::Cautions];
     for (const catalogue::Finding &finding : catalogue::checkPrescription({alone})) {
         if (finding.kind == catalogue::FindingKind::PregnancyForbidden) {
             facets |= bitOf(Pregnancy, QStringLiteral("禁用"));

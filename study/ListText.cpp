@@ -1,7 +1,7 @@
 #include "ListText.h"
 
 #include "HerbMatch.h"
-#include "PrescriptionCheck.h"
+#include "PrescriptionCatalogue.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -47,20 +47,18 @@ ParsedListText parseListText(const QByteArray &text)
 
 namespace {
 
-bool namesAlias(const QString &aliases, const QString &entry)
+// The herb the entry names as a whole: a 中药名, an 别名 of one herb or a processed form (法半夏),
+// else a suggestion whose 别名 or pinyin is the entry; empty when none is, so that a part of a name
+// ("参") is not taken for a herb.
+QString herbNamed(const catalogue::PrescriptionCatalogue &herbs, const QString &entry)
 {
-    static const QRegularExpression separators(QStringLiteral("[、，,；;\\s]+"));
-    return aliases.split(separators, Qt::SkipEmptyParts).contains(entry);
-}
-
-// The herb the entry names as a whole, through the search's own choices; empty when none does,
-// so that a part of a name ("参") is not taken for a herb.
-QString herbNamed(catalogue::CatalogueConnection &connection, const QString &entry)
-{
+    if (const std::optional<catalogue::HerbChoice> written = herbs.writtenHerb(entry)) {
+        return written->name;
+    }
     const QString folded = catalogue::foldPinyin(entry).letters;
     const bool latin = catalogue::isLatinKeyword(entry);
-    for (const catalogue::HerbChoice &choice : catalogue::herbChoices(connection, entry, 20)) {
-        if (choice.name == entry || namesAlias(choice.aliases, entry) ||
+    for (const catalogue::HerbChoice &choice : herbs.choices(entry, 20)) {
+        if (catalogue::aliasNames(choice.aliases).contains(entry) ||
             (latin && catalogue::foldPinyin(choice.pinyin).letters == folded)) {
             return choice.name;
         }
@@ -73,9 +71,10 @@ QString herbNamed(catalogue::CatalogueConnection &connection, const QString &ent
 ResolvedNames resolveNames(catalogue::CatalogueConnection &connection, const QStringList &entries)
 {
     ResolvedNames resolved;
+    const catalogue::PrescriptionCatalogue herbs(connection);
     QSet<QString> seen;
     for (const QString &entry : entries) {
-        const QString herb = herbNamed(connection, entry);
+        const QString herb = herbNamed(herbs, entry);
         if (herb.isEmpty()) {
             resolved.unknown << entry;
         } else if (!seen.contains(herb)) {
