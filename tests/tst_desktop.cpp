@@ -46,6 +46,14 @@ private slots:
 private:
     [[nodiscard]] QString description() const { return m_fixture->control<QTextEdit>("RichEdit1")->toPlainText(); }
     [[nodiscard]] QTableView *grid() const { return m_fixture->grid(); }
+    // An empty picture folder that others may write in: a click finds no picture and, the folder
+    // not being the user's own, restores none.
+    void withoutPictures() const
+    {
+        const QString folder = m_fixture->window().pictureFolder();
+        QVERIFY(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    }
     std::unique_ptr<WindowFixture> m_fixture;
 };
 
@@ -204,7 +212,7 @@ void TestDesktop::emptyPictureTakesNoFocus()
 
     // Emptied while it has the focus (a herb without its picture is shown), the box gives the
     // focus back to the grid and is passed over by Tab.
-    QDir(m_fixture->window().pictureFolder()).removeRecursively();
+    withoutPictures();
     grid()->setCurrentIndex(grid()->model()->index(3, 2));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_fixture->window().DBGrid1CellClick());
     QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
@@ -246,7 +254,7 @@ void TestDesktop::pictureNamedAfterHerb()
     QCOMPARE(name(), grid()->model()->index(2, 2).data().toString() + QStringLiteral("的图片"));
 
     // Without its picture the box is empty again, and so is its name.
-    QDir(m_fixture->window().pictureFolder()).removeRecursively();
+    withoutPictures();
     m_fixture->clickRow(3);
     QCOMPARE(m_fixture->messages.size(), 1);
     QCOMPARE(name(), QStringLiteral("中药图片"));
