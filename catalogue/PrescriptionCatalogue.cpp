@@ -99,7 +99,8 @@ PrescriptionCatalogue::PrescriptionCatalogue(CatalogueConnection &connection)
                                    {},
                                    {},
                                    {},
-                                   false},
+                                   false,
+                                   std::nullopt},
                     query.value(7).toString(), rowText(query, 8), query.value(5).toString(), query.value(6).toString()};
         m_byName.insert(entry.herb.name, number);
         for (const QString &alias : aliasNames(entry.herb.aliases)) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Catalogue.h"
+#include "PrescriptionDose.h"
 
 #include <QHash>
 #include <QList>
@@ -29,7 +30,8 @@ struct PrescribedHerb
     QString cautions;      // 禁忌
     QString written;       // the name as the prescription writes it, when it differs (法半夏)
     std::optional<double> grams;
-    bool edited = false; // a field of its row was changed in the grid in this run
+    bool edited = false;            // a field of its row was changed in the grid in this run
+    std::optional<DoseRoute> route; // the way of taking the prescription names
 
     // The name the list and the report show: as written.
     [[nodiscard]] QString shownName() const { return written.isEmpty() ? name : written; }

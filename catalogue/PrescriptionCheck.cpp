@@ -307,11 +307,12 @@ private:
     {
         QStringList unchecked;
         for (const PrescribedHerb &herb : m_herbs) {
-            if (!herb.grams) {
+            // A dose for outward use is no dose taken.
+            if (!herb.grams || herb.route == DoseRoute::Outward) {
                 continue;
             }
             const QString dosed = shown(herb) + u' ' + gramsText(*herb.grams);
-            const std::optional<DoseRange> range = applicableRange(usageRanges(herb.usage), herb.written);
+            const std::optional<DoseRange> range = applicableRange(usageRanges(herb.usage), herb.written, herb.route);
             if (!range) {
                 unchecked << dosed;
                 continue;
@@ -419,6 +420,9 @@ QString prescribedText(const PrescribedHerb &herb)
     QString text = herb.shownName();
     if (herb.grams) {
         text += u' ' + gramsText(*herb.grams);
+    }
+    if (herb.route) {
+        text += u'（' + doseRouteName(*herb.route) + u'）';
     }
     return herb.edited ? text + QStringLiteral("（已编辑）") : text;
 }

@@ -1,5 +1,6 @@
 #include "PrescriptionDose.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -136,7 +137,8 @@ QList<DoseRange> usageRanges(const QString &usage)
     return ranges;
 }
 
-std::optional<DoseRange> applicableRange(const QList<DoseRange> &ranges, const QString &written)
+std::optional<DoseRange> applicableRange(const QList<DoseRange> &ranges, const QString &written,
+                                         std::optional<DoseRoute> route)
 {
     QList<DoseRange> usable;
     for (const DoseRange &range : ranges) {
@@ -152,15 +154,40 @@ std::optional<DoseRange> applicableRange(const QList<DoseRange> &ranges, const Q
             return range;
         }
     }
-    for (const DoseRoute route : {DoseRoute::Decoction, DoseRoute::Unstated}) {
+    QList<DoseRoute> order{DoseRoute::Decoction, DoseRoute::Unstated};
+    if (route) {
+        order.prepend(*route);
+    }
+    for (const DoseRoute each : std::as_const(order)) {
         for (const DoseRange &range : usable) {
-            if (range.route == route) {
+            if (range.route == each) {
                 return range;
             }
         }
     }
     return usable.first();
 }
+
+namespace {
+
+// The words a prescription writes after a dose for how the herb is taken or decocted.
+std::optional<DoseRoute> writtenRoute(const QString &word)
+{
+    static const QHash<QString, DoseRoute> words = {
+        {QStringLiteral("冲服"), DoseRoute::Powder},    {QStringLiteral("研末冲服"), DoseRoute::Powder},
+        {QStringLiteral("吞服"), DoseRoute::Powder},    {QStringLiteral("研末"), DoseRoute::Powder},
+        {QStringLiteral("研粉"), DoseRoute::Powder},    {QStringLiteral("入丸散"), DoseRoute::Pills},
+        {QStringLiteral("丸散"), DoseRoute::Pills},     {QStringLiteral("外用"), DoseRoute::Outward},
+        {QStringLiteral("煎服"), DoseRoute::Decoction}, {QStringLiteral("先煎"), DoseRoute::Decoction},
+        {QStringLiteral("后下"), DoseRoute::Decoction}, {QStringLiteral("包煎"), DoseRoute::Decoction},
+        {QStringLiteral("另煎"), DoseRoute::Decoction}, {QStringLiteral("久煎"), DoseRoute::Decoction},
+        {QStringLiteral("烊化"), DoseRoute::Decoction},
+    };
+    const auto found = words.constFind(word);
+    return found == words.cend() ? std::nullopt : std::optional<DoseRoute>(*found);
+}
+
+} // namespace
 
 QList<WrittenHerb> parseWrittenPrescription(const QString &text)
 {
@@ -181,8 +208,12 @@ QList<WrittenHerb> parseWrittenPrescription(const QString &text)
         if (match.capturedLength(2) > 0) {
             grams = match.captured(2).toDouble();
         }
+        if (const auto route = writtenRoute(name); route && !herbs.isEmpty() && !grams) {
+            herbs.last().route = route;
+            continue;
+        }
         if (!name.isEmpty()) {
-            herbs << WrittenHerb{name, grams};
+            herbs << WrittenHerb{name, grams, std::nullopt};
         }
         if (grams) {
             if (each) {

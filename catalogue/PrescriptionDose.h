@@ -39,20 +39,24 @@ struct DoseRange
 [[nodiscard]] QList<DoseRange> usageRanges(const QString &usage);
 
 // The range a dose in grams is checked against: for the written form when the text gives one for
-// it (制何首乌), otherwise a decoction's, otherwise one taken by mouth, never an outward one. None
-// when the text gives no range in grams.
-[[nodiscard]] std::optional<DoseRange> applicableRange(const QList<DoseRange> &ranges, const QString &written);
+// it (制何首乌), then for the way the prescription says it is taken, otherwise a decoction's,
+// otherwise one taken by mouth, never an outward one. None when the text gives no range in grams.
+[[nodiscard]] std::optional<DoseRange> applicableRange(const QList<DoseRange> &ranges, const QString &written,
+                                                       std::optional<DoseRoute> route = std::nullopt);
 
-// One herb of a typed or pasted prescription: the name as written and the dose after it, in grams.
+// One herb of a typed or pasted prescription: the name as written, the dose after it in grams, and
+// the way of taking it when the prescription names one ("三七 3g 冲服").
 struct WrittenHerb
 {
     QString written;
     std::optional<double> grams;
+    std::optional<DoseRoute> route;
 };
 
-// Splits a prescription into herbs. A dose is a number after the name, with g, 克 or nothing;
-// other text between herbs (commas, "各", line breaks) only separates them. Anything that is not
-// a name in Chinese characters is left out.
+// Splits a prescription into herbs. A dose is a number after the name, with g, 克 or nothing; a
+// way of taking after it (冲服, 入丸散, 外用, 先煎 …) belongs to that herb; other text between herbs
+// (commas, "各", line breaks) only separates them. Anything that is not a name in Chinese
+// characters is left out.
 [[nodiscard]] QList<WrittenHerb> parseWrittenPrescription(const QString &text);
 
 // "9g", "1.5g": a dose as the report and the list show it.

@@ -67,15 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(range.low <= range.high, "a range from high to low");
         require(!range.unit.isEmpty(), "a range without a unit");
     }
-    if (const auto applicable = applicableRange(ranges, written.isEmpty() ? QString() : written.first().written)) {
+    if (const auto applicable = applicableRange(ranges, written.isEmpty() ? QString() : written.first().written,
+                                                written.isEmpty() ? std::nullopt : written.first().route)) {
         require(applicable->inGrams() && applicable->route != DoseRoute::Outward, "a range no dose can be checked by");
     }
 
     QList<PrescribedHerb> herbs;
     qint64 number = 0;
     for (const WrittenHerb &herb : written) {
-        herbs << PrescribedHerb{++number % 7, herb.written, {},           {},         cautions,
-                                usage,        cautions,     herb.written, herb.grams, number % 2 == 0};
+        herbs << PrescribedHerb{++number % 7, herb.written,    {},        {}, cautions, usage, cautions, herb.written,
+                                herb.grams,   number % 2 == 0, herb.route};
     }
     for (const bool pregnant : {false, true}) {
         const QList<Finding> findings = checkPrescription(herbs, pregnant);

@@ -31,7 +31,7 @@ QStringList summary(const QList<Finding> &findings)
 PrescribedHerb herb(qint64 number, const QString &name, const QString &cautions, const QString &natureFlavour = {},
                     const QString &usage = {}, const QString &aliases = {})
 {
-    return {number, name, {}, aliases, natureFlavour, usage, cautions, {}, {}, false};
+    return {number, name, {}, aliases, natureFlavour, usage, cautions, {}, {}, false, std::nullopt};
 }
 
 QStringList list(std::initializer_list<const char16_t *> texts)
@@ -104,6 +104,7 @@ QList<PrescribedHerb> TestPrescriptionCheck::prescribed(const QString &text) con
         PrescribedHerb herb = *m_herbs->herb(choice->number);
         herb.written = choice->written;
         herb.grams = written.grams;
+        herb.route = written.route;
         herbs << herb;
     }
     return herbs;
@@ -143,6 +144,9 @@ void TestPrescriptionCheck::writtenPrescriptions_data()
         << QStringLiteral("大蒜 麝香") << list({u"妊娠禁用：麝香", u"妊娠忌灌肠用：大蒜"});
     QTest::newRow("a dose that cannot be checked")
         << QStringLiteral("胖大海 3g 炉甘石 1g") << list({u"剂量未核：胖大海 3g、炉甘石 1g"});
+    QTest::newRow("a powder's range when the prescription says so")
+        << QStringLiteral("三七 5g 冲服 冰片 3g 外用")
+        << list({u"超量：三七 5g", u"妊娠慎用：三七", u"妊娠慎用：冰片"});
     QTest::newRow("the same herb twice") << QStringLiteral("人参 麻黄 人参") << list({u"重复：人参"});
     QTest::newRow("nothing to report") << QStringLiteral("麻黄 紫苏叶") << QStringList();
 }

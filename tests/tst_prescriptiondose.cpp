@@ -153,6 +153,8 @@ void TestPrescriptionDose::applicable_data()
                                             << QStringLiteral("生何首乌") << QStringLiteral("内服 生何首乌 3～6g");
     QTest::newRow("never an outward one") << QStringLiteral("外用适量，每次1～2g。") << QString() << QString();
     QTest::newRow("a count cannot be checked") << QStringLiteral("2～3枚，沸水泡服。") << QString() << QString();
+    QTest::newRow("the way the prescription names") << QStringLiteral("煎服，根3～10g；研末冲服，1.5～3g。")
+                                                    << QStringLiteral("研末冲服") << QStringLiteral("研末冲服 1.5～3g");
     QTest::newRow("the mended 千金子") << QStringLiteral("1～2g，去壳去油用，多入丸散服；千金子霜0.5～1g，多入丸散服。")
                                        << QStringLiteral("千金子霜") << QStringLiteral("入丸散 千金子霜 0.5～1g");
 }
@@ -162,7 +164,10 @@ void TestPrescriptionDose::applicable()
     QFETCH(QString, usage);
     QFETCH(QString, written);
     QFETCH(QString, range);
-    const auto found = catalogue::applicableRange(catalogue::usageRanges(usage), written);
+    // A row whose name is "研末冲服" stands for the way the prescription names, not a form.
+    const bool byRoute = written == QStringLiteral("研末冲服");
+    const auto found = catalogue::applicableRange(catalogue::usageRanges(usage), byRoute ? QString() : written,
+                                                  byRoute ? std::optional(catalogue::DoseRoute::Powder) : std::nullopt);
     QCOMPARE(found ? describe(*found) : QString(), range);
 }
 
@@ -182,6 +187,10 @@ void TestPrescriptionDose::writtenPrescriptions_data()
     QTest::newRow("full-width digits and decimals")
         << QStringLiteral("细辛　１．５ｇ，朱砂0.3g")
         << QStringList{QStringLiteral("细辛 1.5"), QStringLiteral("朱砂 0.3")};
+    QTest::newRow("the way of taking after a dose")
+        << QStringLiteral("三七 3g 冲服，附子15g先煎 冰片0.3g 外用")
+        << QStringList{QStringLiteral("三七 3 研末冲服"), QStringLiteral("附子 15 煎服"),
+                       QStringLiteral("冰片 0.3 外用")};
     QTest::newRow("Latin letters are no herb") << QStringLiteral("abc 12 x") << QStringList();
     QTest::newRow("nothing") << QString() << QStringList();
 }
@@ -192,7 +201,11 @@ void TestPrescriptionDose::writtenPrescriptions()
     QFETCH(QStringList, herbs);
     QStringList found;
     for (const WrittenHerb &herb : catalogue::parseWrittenPrescription(text)) {
-        found << (herb.grams ? herb.written + u' ' + QString::number(*herb.grams) : herb.written);
+        QString each = herb.grams ? herb.written + u' ' + QString::number(*herb.grams) : herb.written;
+        if (herb.route) {
+            each += u' ' + catalogue::doseRouteName(*herb.route);
+        }
+        found << each;
     }
     QCOMPARE(found, herbs);
 }

@@ -145,7 +145,7 @@ PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connectio
     m_list->horizontalHeader()->setSectionResizeMode(HerbColumn, QHeaderView::Stretch);
     // Fixed widths: sizing a column to its contents reads every row again at each change of one.
     for (const auto &[column, widest] :
-         {std::pair{DoseColumn, QStringLiteral("000.00g")}, std::pair{NoteColumn, QStringLiteral("已编辑")}}) {
+         {std::pair{DoseColumn, QStringLiteral("000.00g")}, std::pair{NoteColumn, QStringLiteral("研末冲服 已编辑")}}) {
         m_list->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
         m_list->setColumnWidth(column, QFontMetrics(font()).horizontalAdvance(widest) + 16);
     }
@@ -244,7 +244,7 @@ QList<qint64> PrescriptionWindow::herbs() const
 
 void PrescriptionWindow::addHerb(qint64 number)
 {
-    add(Entry{number, {}, std::nullopt});
+    add(Entry{number, {}, std::nullopt, std::nullopt});
 }
 
 void PrescriptionWindow::add(const Entry &entry)
@@ -368,6 +368,7 @@ void PrescriptionWindow::addTyped(int row)
         return;
     }
     const std::optional<double> grams = written.isEmpty() ? std::nullopt : written.first().grams;
+    const std::optional<catalogue::DoseRoute> route = written.isEmpty() ? std::nullopt : written.first().route;
     const QString name = written.isEmpty() ? text : written.first().written;
     std::optional<catalogue::HerbChoice> choice;
     if (row < 0) {
@@ -384,7 +385,7 @@ void PrescriptionWindow::addTyped(int row)
         choice = m_catalogue->choices(name, SuggestionLimit).value(item->data(ChoiceRole).toInt());
     }
     const std::optional<Entry> entry =
-        choice ? std::optional<Entry>(Entry{choice->number, choice->written, grams}) : std::nullopt;
+        choice ? std::optional<Entry>(Entry{choice->number, choice->written, grams, route}) : std::nullopt;
     if (!entry) {
         m_status->setText(QStringLiteral("目录中没有与“%1”相符的药材。").arg(name));
         return;
@@ -405,7 +406,7 @@ void PrescriptionWindow::addWritten(const QList<catalogue::WrittenHerb> &herbs)
     QStringList unknown;
     for (const catalogue::WrittenHerb &herb : herbs) {
         if (const auto found = m_catalogue->writtenHerb(herb.written)) {
-            m_entries << Entry{found->number, found->written, herb.grams};
+            m_entries << Entry{found->number, found->written, herb.grams, herb.route};
         } else {
             unknown << herb.written;
         }
@@ -489,6 +490,7 @@ void PrescriptionWindow::check()
             catalogue::PrescribedHerb herb = m_catalogue->herb(entry.number).value();
             herb.written = entry.written;
             herb.grams = entry.grams;
+            herb.route = entry.route;
             herb.edited = m_edited.contains(entry.number);
             herbs << herb;
         }
@@ -519,7 +521,14 @@ void PrescriptionWindow::showFindings(const QList<catalogue::PrescribedHerb> &he
             nameItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             auto *dose = new QTableWidgetItem(herb.grams ? catalogue::gramsText(*herb.grams) : QString());
             dose->setToolTip(QStringLiteral("剂量（克），可直接修改"));
-            auto *note = new QTableWidgetItem(herb.edited ? QStringLiteral("已编辑") : QString());
+            QStringList notes;
+            if (herb.route) {
+                notes << catalogue::doseRouteName(*herb.route);
+            }
+            if (herb.edited) {
+                notes << QStringLiteral("已编辑");
+            }
+            auto *note = new QTableWidgetItem(notes.join(u' '));
             note->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             m_list->setItem(row, HerbColumn, nameItem);
             m_list->setItem(row, DoseColumn, dose);

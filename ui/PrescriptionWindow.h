@@ -52,6 +52,7 @@ private:
         qint64 number;
         QString written;
         std::optional<double> grams;
+        std::optional<catalogue::DoseRoute> route;
     };
 
     void suggest(const QString &typed);
