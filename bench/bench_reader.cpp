@@ -100,6 +100,7 @@ double keystrokeMs(int copies)
     check(QTest::qWaitForWindowExposed(&reader), "the reading room was never shown");
     QLineEdit *box = reader.listPanel()->searchBox();
     QWidget *list = reader.listPanel()->list()->viewport();
+    reader.search({}); // the last run's search comes back with the reading room
     box->setFocus();
     QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("补"), Qt::NoModifier);
     QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "PrescriptionWindow.h"
 #include "ReaderBrowsePanel.h"
 #include "ReaderListPanel.h"
+#include "ReaderLook.h"
 #include "ReaderState.h"
 #include "ReaderWindow.h"
 #include "WindowFixture.h"
@@ -70,6 +71,8 @@ private slots:
     void gridEditIsRead();
     void ctrlWheelInTheMainWindowIsNotTaken();
     void everyPartHasAName();
+    void desktopTextScale_data();
+    void desktopTextScale();
 
 private:
     [[nodiscard]] ui::ReaderWindow &reader() const { return m_fixture->window().readingRoom(); }
@@ -462,6 +465,26 @@ void TestReaderWindow::everyPartHasAName()
         }
     }
     QCOMPARE(reader().accessibleName(), QStringLiteral("中药图鉴"));
+}
+
+void TestReaderWindow::desktopTextScale_data()
+{
+    QTest::addColumn<QByteArray>("resources");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("none") << QByteArray() << 1.0;
+    QTest::newRow("150 %") << QByteArray("Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n") << 1.5;
+    QTest::newRow("200 %, blanks") << QByteArray("Xft.dpi:   192  ") << 2.0;
+    QTest::newRow("not a number") << QByteArray("Xft.dpi:\tlarge") << 1.0;
+    QTest::newRow("far too small") << QByteArray("Xft.dpi: 10") << 0.75;
+    QTest::newRow("far too large") << QByteArray("Xft.dpi: 9600") << 4.0;
+    QTest::newRow("another resource") << QByteArray("Xcursor.size: 48\n*dpi: 192") << 1.0;
+}
+
+void TestReaderWindow::desktopTextScale()
+{
+    QFETCH(QByteArray, resources);
+    QFETCH(qreal, scale);
+    QCOMPARE(ui::textScaleOfResources(resources), scale);
 }
 
 QTEST_MAIN(TestReaderWindow)

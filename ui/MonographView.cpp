@@ -56,7 +56,7 @@ void MonographView::setZoom(int zoom)
 int MonographView::plateWidth() const
 {
     // A tall plate is kept to most of the page's height, so that its text begins on screen.
-    const int wanted = qRound(PlateWidth * (1.0 + 0.125 * m_zoom));
+    const int wanted = qRound(PlateWidth * desktopTextScale() * (1.0 + 0.125 * m_zoom));
     const QSize box(std::max(64, std::min(wanted, viewport()->width() - 24)),
                     std::max(64, std::min(wanted * 3 / 2, viewport()->height() * 2 / 3)));
     return reader::fittedPlateWidth(m_plateSize, box);

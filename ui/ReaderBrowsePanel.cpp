@@ -144,6 +144,11 @@ quint64 ReaderBrowsePanel::facets() const
     return facets;
 }
 
+void ReaderBrowsePanel::setTextFont(const QFont &font)
+{
+    m_tree->setFont(font);
+}
+
 void ReaderBrowsePanel::facetToggled(QToolButton *button, bool on)
 {
     if (m_quiet) {

@@ -32,6 +32,7 @@ public:
     void showScope(const QString &chapter, const QString &section);
     void showFacets(quint64 facets);
     [[nodiscard]] quint64 facets() const;
+    void setTextFont(const QFont &font); // the tree's: under a style sheet a parent's font is not passed on
 
 signals:
     void scopeChosen(const QString &chapter, const QString &section);

@@ -1,15 +1,22 @@
 #include "ReaderLook.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
 
 namespace qorvanel::ui {
 
@@ -61,9 +68,13 @@ QString paletteSheet(const QPalette &p)
                "QMenuBar, QMenu, QToolBar { background: %1; color: %2; }"
                "QMenuBar::item:selected, QMenu::item:selected { background: %6; color: %7; }"
                "QGroupBox { border: 1px solid %5; margin-top: 1.5em; padding-top: 2px; }"
-               "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 3px; }")
+               "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 3px; }"
+               // The menus, toolbar and facets in the desktop's scale; the lists and page zoom themselves.
+               "QMenuBar, QMenu, QToolBar QToolButton, QHeaderView, QGroupBox, QGroupBox QLabel, QGroupBox QToolButton "
+               "{ font-size: %10px; }")
         .arg(c(QPalette::Window), c(QPalette::WindowText), c(QPalette::Base), c(QPalette::Text), c(QPalette::Mid),
-             c(QPalette::Highlight), c(QPalette::HighlightedText), c(QPalette::Button), c(QPalette::ButtonText));
+             c(QPalette::Highlight), c(QPalette::HighlightedText), c(QPalette::Button), c(QPalette::ButtonText))
+        .arg(qRound(12 * desktopTextScale()));
 }
 
 } // namespace
@@ -106,10 +117,44 @@ void followDesktopLook(QWidget *window)
     });
 }
 
-QFont readerFont(int zoom, qreal scale)
+qreal textScaleOfResources(const QByteArray &resources)
+{
+    for (const QByteArray &line : resources.split('\n')) {
+        if (line.startsWith("Xft.dpi:")) {
+            bool ok = false;
+            const double dpi = line.mid(8).trimmed().toDouble(&ok);
+            return ok && dpi > 0 ? std::clamp(dpi / 96.0, 0.75, 4.0) : 1.0;
+        }
+    }
+    return 1.0;
+}
+
+qreal desktopTextScale()
+{
+    static const qreal scale = [] {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 != nullptr ? x11->connection() : nullptr;
+        if (connection == nullptr) {
+            return 1.0;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(connection, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+        if (reply == nullptr) {
+            return 1.0;
+        }
+        return textScaleOfResources(QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                               xcb_get_property_value_length(reply.get())));
+    }();
+    return scale;
+}
+
+QFont readerFont(int zoom)
 {
     QFont font(QStringLiteral("SimSun"));
-    font.setPixelSize(qRound(16 * scale * (1.0 + 0.125 * zoom)));
+    font.setPixelSize(qRound(16 * desktopTextScale() * (1.0 + 0.125 * zoom)));
     return font;
 }
 

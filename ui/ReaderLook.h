@@ -2,6 +2,7 @@
 // does not follow, and the Song font at the reader's text size.
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 
 class QWidget;
@@ -13,7 +14,12 @@ namespace qorvanel::ui {
 void followDesktopLook(QWidget *window);
 void applyReaderLook(QWidget *window, bool dark);
 
-// The Song face at the reader's default size moved by zoom steps.
-[[nodiscard]] QFont readerFont(int zoom, qreal scale = 1.0);
+// The desktop's text scale: on X11 its Xft.dpi over 96, which desktops set for their scaling and
+// text size (the main window stays at its fixed 96 dpi); 1 elsewhere.
+[[nodiscard]] qreal desktopTextScale();
+// The scale an X resource text gives (its Xft.dpi over 96, within 0.75 to 4); 1 without one.
+[[nodiscard]] qreal textScaleOfResources(const QByteArray &resources);
+// The Song face at the reader's default size, in the desktop's scale, moved by zoom steps.
+[[nodiscard]] QFont readerFont(int zoom);
 
 } // namespace qorvanel::ui

@@ -417,7 +417,7 @@ void ReaderWindow::setZoom(int zoom)
     const QFont font = readerFont(m_state.zoom);
     m_page->setZoom(m_state.zoom);
     m_listPanel->setTextFont(font);
-    m_browse->setFont(readerFont(m_state.zoom - 1));
+    m_browse->setTextFont(readerFont(m_state.zoom - 1));
 }
 
 QString ReaderWindow::pageText() const
