@@ -40,7 +40,14 @@ bool printHerbs(const HerbLibrary &library, const NameLinker &linker, const QLis
         }
     }
     document.setHtml(html);
+    return printDocument(document, font, device, [&](int page, int pages) {
+        return !progress || progress(int(herbs.size()) + page * int(herbs.size()) / pages, total);
+    });
+}
 
+bool printDocument(QTextDocument &document, const QFont &font, QPagedPaintDevice &device,
+                   const std::function<bool(int page, int pages)> &pageDrawn)
+{
     QPainter painter;
     if (!painter.begin(&device)) {
         return false;
@@ -61,7 +68,7 @@ bool printHerbs(const HerbLibrary &library, const NameLinker &linker, const QLis
         painter.setFont(font);
         painter.drawText(QRectF(0, body.height(), area.width(), footer), Qt::AlignCenter,
                          QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
-        if (progress && !progress(int(herbs.size()) + (page + 1) * int(herbs.size()) / pages, total)) {
+        if (pageDrawn && !pageDrawn(page + 1, pages)) {
             painter.end();
             return false;
         }

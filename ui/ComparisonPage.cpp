@@ -1,6 +1,7 @@
 #include "ComparisonPage.h"
 
 #include "Comparison.h"
+#include "HerbPrint.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qorvanel::ui {
 
@@ -162,26 +165,12 @@ bool ComparisonPage::printOn(QPagedPaintDevice &device) const
     QFont font(QStringLiteral("SimSun"));
     font.setPointSizeF(10);
     document.setDefaultFont(font);
-    // The plates share the width left of the labels, whatever the device's resolution.
-    const int plateWidth = static_cast<int>(device.width() * 0.8 / m_herbs.size());
+    // Images are laid out in pixels of 1/96 inch on any device: the plates share the width left of
+    // the labels, each within 6 cm square so that the fields stay on the first page.
+    const int plateWidth =
+        std::min(static_cast<int>(device.widthMM() / 25.4 * 96 * 0.8 / m_herbs.size()), qRound(96 * 6 / 2.54));
     fillDocument(document, plateWidth);
-    document.setTextWidth(device.width());
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        return false;
-    }
-    const QSizeF body(device.width(), device.height());
-    document.setPageSize(body);
-    for (int page = 0; page < document.pageCount(); ++page) {
-        if (page > 0 && !device.newPage()) {
-            return false;
-        }
-        painter.save();
-        painter.translate(0, -page * body.height());
-        document.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
-        painter.restore();
-    }
-    return painter.end();
+    return reader::printDocument(document, font, device, {});
 }
 
 } // namespace qorvanel::ui

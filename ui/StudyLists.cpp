@@ -193,7 +193,8 @@ void StudyLists::newList()
     if (const std::optional<QString> name = askListName(QStringLiteral("新建清单"), QString())) {
         // The list shown stays: it is where the herbs to add are found.
         if (change([&] { m_store.createList(*name); })) {
-            note(QStringLiteral("已新建清单“%1”：按 Ctrl+L 加入本页的药，Ctrl+Shift+L 加入列表中的全部药。").arg(*name));
+            note(
+                QStringLiteral("已新建清单“%1”：按 Ctrl+L 加入本页的药，Ctrl+Shift+L 加入列表中的全部药。").arg(*name));
         }
     }
 }

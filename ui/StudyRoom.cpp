@@ -114,7 +114,8 @@ StudyRoom::StudyRoom(ReaderWindow &window, catalogue::CatalogueConnection &conne
     m_star->setToolTip(QStringLiteral("收藏（Ctrl+D）"));
     m_star->setFocusPolicy(Qt::TabFocus);
     connect(m_star, &QToolButton::clicked, this, &StudyRoom::toggleFavourite);
-    window.page()->installEventFilter(this);
+    m_page = window.page();
+    m_page->installEventFilter(this);
     connect(&window, &ReaderWindow::herbShown, this, &StudyRoom::refreshStar);
 
     connect(m_lists, &StudyLists::favouritesChanged, this, &StudyRoom::refreshStar);
@@ -196,17 +197,17 @@ void StudyRoom::refreshStar()
 void StudyRoom::placeStar()
 {
     // Top right of the page, clear of its scroll bar.
-    QWidget *page = m_window.page();
     m_star->adjustSize();
-    const int bar =
-        m_window.page()->verticalScrollBar()->isVisible() ? m_window.page()->verticalScrollBar()->width() : 0;
-    m_star->move(page->width() - m_star->width() - bar - 8, 6);
+    const int bar = m_page->verticalScrollBar()->isVisible() ? m_page->verticalScrollBar()->width() : 0;
+    m_star->move(m_page->width() - m_star->width() - bar - 8, 6);
     m_star->raise();
 }
 
 bool StudyRoom::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window.page() && event->type() == QEvent::Resize) {
+    // The page is watched through a pointer of its own: it is also resized while the window is being
+    // destroyed, when the window can no longer be asked for it.
+    if (watched == m_page && event->type() == QEvent::Resize) {
         placeStar();
     }
     return QObject::eventFilter(watched, event);

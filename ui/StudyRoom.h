@@ -70,6 +70,7 @@ private:
     QToolButton *m_star = nullptr;
     ComparisonPage *m_comparison = nullptr;
     SelfTestPage *m_selfTest = nullptr;
+    MonographView *m_page = nullptr; // the reading room's herb page, which carries the star
     MonographView *m_answerPage = nullptr;
     QTextBrowser *m_progress = nullptr;
     QList<study::StudyHerb> m_testHerbs; // the set of the running self-test
