@@ -351,37 +351,46 @@ void ringedSnake(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     const double radius = std::min(r.width(), r.height()) * 0.46;
     const QPointF c = r.center();
     const double turns = 2.6;
-    const double w = radius / (turns * 2 + 0.6);
+    // Narrower than the spacing of the turns, so that each turn of the body shows on its own.
+    const double w = radius / (turns * 2.6 + 1.6);
     const double start = v.between(0, 360);
     QPainterPath spine;
     const int steps = 160;
     for (int i = 0; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        const QPointF at = c + polar(w * 1.4 + (radius - w * 1.9) * t, start + 360.0 * turns * t);
+        const QPointF at = c + polar(w * 1.6 + (radius - w * 2.4) * t, start + 360.0 * turns * t);
         i == 0 ? spine.moveTo(at) : spine.lineTo(at);
     }
+    // Full girth behind the head, thinning to the tail at the outside.
+    const auto girth = [w](double t) { return 2 * w * (t < 0.8 ? 1.0 : std::max(0.2, 1.0 - (t - 0.8) * 4)); };
     dropShadow(p, c + QPointF(radius * 0.1, radius * 0.85), radius, radius * 0.25);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Ink, w * 2 + line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(spine);
-    p.setPen(QPen(look.colour, w * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(spine);
+    const QPainterPath body = taper(spine, girth, 120);
+    p.setPen(inkPen(line));
+    p.setBrush(look.colour);
+    p.drawPath(body);
     const QColor rings = look.hasSecond() ? look.second : QColor(240, 236, 226);
     const double length = spine.length();
-    const int count = std::clamp(static_cast<int>(length / (w * 1.3)), 12, 58);
-    p.setPen(roundPen(rings, std::max(0.6, w * 0.32)));
+    const int count = std::clamp(static_cast<int>(length / (w * 1.5)), 12, 58);
+    p.setPen(roundPen(rings, std::max(0.6, w * 0.3)));
     for (int i = 1; i < count; ++i) {
         const double t = spine.percentAtLength(length * i / count);
         const QPointF at = spine.pointAtPercent(t);
         const QPointF n = normalAt(spine, t);
-        p.drawLine(at - n * w * 0.8, at + n * w * 0.8);
+        p.drawLine(at - n * girth(t) * 0.42, at + n * girth(t) * 0.42);
     }
     // The raised ridge of the back.
-    p.setPen(roundPen(withAlpha(look.colour.lighter(160), 160), std::max(0.4, w * 0.18)));
+    p.setPen(roundPen(withAlpha(look.colour.lighter(160), 150), std::max(0.4, w * 0.16)));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(spine);
-    p.setPen(inkPen(line * 0.7));
-    p.setBrush(look.colour);
-    p.drawEllipse(c + polar(w * 0.6, start + 200), w * 1.1, w * 0.85);
+    // The head in the middle, a little broader than the neck, pointing along the first turn.
+    const QPointF neck = spine.pointAtPercent(0.0);
+    p.save();
+    p.translate(neck);
+    p.rotate(headingAt(spine, 0.01) + 180);
+    p.setPen(inkPen(line * 0.8));
+    p.setBrush(look.colour.lighter(130));
+    p.drawEllipse(QPointF(w * 0.9, 0), w * 1.3, w * 1.05);
+    p.restore();
 }
 
 // 土鳖虫: a flat, broad oval without wings, narrower in front, the big shield hiding the head and the
