@@ -298,23 +298,25 @@ void shieldBug(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 void toadSkin(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     const double line = lineFor(r);
-    const double rx = std::min(r.width(), r.height() * 1.4) * 0.44;
-    const double ry = rx * 0.7;
+    const double rx = std::min(r.width(), r.height() * 1.5) * 0.44;
+    const double ry = rx * 0.55;
     const QPointF c = r.center();
     QPainterPath sheet = blob(c, rx, ry, 0.6, v);
     for (int i = 0; i < 4; ++i) {
-        sheet = sheet.united(blob(c + QPointF(polar(0.7, 90.0 * i + v.between(0, 60)).x() * rx,
-                                              polar(0.7, 90.0 * i + v.between(0, 60)).y() * ry),
-                                  rx * 0.35, ry * 0.35, 0.6, v));
+        const QPointF at = polar(0.7, 90.0 * i + v.between(0, 60));
+        sheet = sheet.united(blob(c + QPointF(at.x() * rx, at.y() * ry), rx * 0.35, ry * 0.4, 0.6, v));
     }
     sheet = sheet.simplified();
-    dropShadow(p, c + QPointF(rx * 0.1, ry * 0.9), rx, ry * 0.25);
-    markedBody(p, sheet, look, line, v);
+    // A thin sheet: flat colour with its edge lifted a little off the page, no rounded body.
+    dropShadow(p, c + QPointF(rx * 0.05, ry * 0.7), rx, ry * 0.2);
+    p.setPen(inkPen(line * 0.8));
+    p.setBrush(look.colour);
+    p.drawPath(sheet);
     p.save();
     p.setClipPath(sheet);
     for (int i = 0; i < 40; ++i) {
         const QPointF at = c + QPointF(v.between(-rx, rx), v.between(-ry, ry));
-        const double k = rx * v.between(0.03, 0.08);
+        const double k = rx * v.between(0.025, 0.07);
         p.setPen(inkPen(line * 0.4, 150));
         QRadialGradient g(at - QPointF(k * 0.3, k * 0.3), k * 1.3);
         g.setColorAt(0, look.colour.lighter(140));
@@ -323,24 +325,27 @@ void toadSkin(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         p.drawEllipse(at, k, k);
     }
     for (const double s : {-1.0, 1.0}) {
-        const QPointF at = c + QPointF(s * rx * 0.35, -ry * 0.15);
         p.setPen(inkPen(line * 0.6, 190));
         p.setBrush(look.colour.lighter(115));
-        p.drawEllipse(at, rx * 0.16, ry * 0.1);
+        p.drawEllipse(c + QPointF(s * rx * 0.35, -ry * 0.05), rx * 0.16, ry * 0.14);
     }
     p.restore();
-    // The rim curled over along the top edge, showing the paler inner face with its vessels.
-    QPainterPath band;
-    band.addEllipse(c + QPointF(rx * 0.1, -ry * 1.05), rx * 0.95, ry * 0.5);
-    const QPainterPath curl = sheet.intersected(band);
-    p.setPen(inkPen(line * 0.7));
-    p.setBrush(look.second);
-    p.drawPath(curl);
-    QPainterPath vessels(c + QPointF(-rx * 0.5, -ry * 0.75));
-    vessels.quadTo(c + QPointF(0, -ry * 0.9), c + QPointF(rx * 0.5, -ry * 0.8));
-    vessels.moveTo(c + QPointF(-rx * 0.2, -ry * 0.6));
-    vessels.quadTo(c + QPointF(rx * 0.1, -ry * 0.85), c + QPointF(rx * 0.3, -ry * 0.95));
-    strokeIn(p, curl, vessels, withAlpha(QColor(150, 80, 70), 170), line * 0.5);
+    // Two edges rolled over, showing the pale inner face with its vessels.
+    for (const double s : {-1.0, 1.0}) {
+        QPainterPath band;
+        band.addEllipse(c + QPointF(s * rx * 0.15, s * ry * 1.0), rx * 0.95, ry * 0.45);
+        const QPainterPath curl = sheet.intersected(band);
+        p.setPen(inkPen(line * 0.7));
+        p.setBrush(look.second);
+        p.drawPath(curl);
+        QPainterPath vessels(c + QPointF(-rx * 0.5, s * ry * 0.75));
+        vessels.quadTo(c + QPointF(0, s * ry * 0.9), c + QPointF(rx * 0.5, s * ry * 0.8));
+        strokeIn(p, curl, vessels, withAlpha(QColor(150, 80, 70), 170), line * 0.5);
+        // The fold's edge: a soft shade where the skin turns under.
+        QPainterPath fold(c + QPointF(-rx, s * ry * 0.55));
+        fold.quadTo(c + QPointF(0, s * ry * 0.6), c + QPointF(rx, s * ry * 0.55));
+        strokeIn(p, sheet, fold, withAlpha(look.colour.darker(160), 170), line * 1.2);
+    }
 }
 
 // 金钱白花蛇: coiled flat into a disc, head in the middle and tail tucked in, black crossed by many
