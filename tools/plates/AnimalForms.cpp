@@ -298,23 +298,25 @@ void shieldBug(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 void toadSkin(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     const double line = lineFor(r);
-    const double rx = std::min(r.width(), r.height() * 1.4) * 0.44;
-    const double ry = rx * 0.7;
+    const double rx = std::min(r.width(), r.height() * 1.5) * 0.44;
+    const double ry = rx * 0.55;
     const QPointF c = r.center();
     QPainterPath sheet = blob(c, rx, ry, 0.6, v);
     for (int i = 0; i < 4; ++i) {
-        sheet = sheet.united(blob(c + QPointF(polar(0.7, 90.0 * i + v.between(0, 60)).x() * rx,
-                                              polar(0.7, 90.0 * i + v.between(0, 60)).y() * ry),
-                                  rx * 0.35, ry * 0.35, 0.6, v));
+        const QPointF at = polar(0.7, 90.0 * i + v.between(0, 60));
+        sheet = sheet.united(blob(c + QPointF(at.x() * rx, at.y() * ry), rx * 0.35, ry * 0.4, 0.6, v));
     }
     sheet = sheet.simplified();
-    dropShadow(p, c + QPointF(rx * 0.1, ry * 0.9), rx, ry * 0.25);
-    markedBody(p, sheet, look, line, v);
+    // A thin sheet: flat colour with its edge lifted a little off the page, no rounded body.
+    dropShadow(p, c + QPointF(rx * 0.05, ry * 0.7), rx, ry * 0.2);
+    p.setPen(inkPen(line * 0.8));
+    p.setBrush(look.colour);
+    p.drawPath(sheet);
     p.save();
     p.setClipPath(sheet);
     for (int i = 0; i < 40; ++i) {
         const QPointF at = c + QPointF(v.between(-rx, rx), v.between(-ry, ry));
-        const double k = rx * v.between(0.03, 0.08);
+        const double k = rx * v.between(0.025, 0.07);
         p.setPen(inkPen(line * 0.4, 150));
         QRadialGradient g(at - QPointF(k * 0.3, k * 0.3), k * 1.3);
         g.setColorAt(0, look.colour.lighter(140));
@@ -323,24 +325,27 @@ void toadSkin(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         p.drawEllipse(at, k, k);
     }
     for (const double s : {-1.0, 1.0}) {
-        const QPointF at = c + QPointF(s * rx * 0.35, -ry * 0.15);
         p.setPen(inkPen(line * 0.6, 190));
         p.setBrush(look.colour.lighter(115));
-        p.drawEllipse(at, rx * 0.16, ry * 0.1);
+        p.drawEllipse(c + QPointF(s * rx * 0.35, -ry * 0.05), rx * 0.16, ry * 0.14);
     }
     p.restore();
-    // The rim curled over along the top edge, showing the paler inner face with its vessels.
-    QPainterPath band;
-    band.addEllipse(c + QPointF(rx * 0.1, -ry * 1.05), rx * 0.95, ry * 0.5);
-    const QPainterPath curl = sheet.intersected(band);
-    p.setPen(inkPen(line * 0.7));
-    p.setBrush(look.second);
-    p.drawPath(curl);
-    QPainterPath vessels(c + QPointF(-rx * 0.5, -ry * 0.75));
-    vessels.quadTo(c + QPointF(0, -ry * 0.9), c + QPointF(rx * 0.5, -ry * 0.8));
-    vessels.moveTo(c + QPointF(-rx * 0.2, -ry * 0.6));
-    vessels.quadTo(c + QPointF(rx * 0.1, -ry * 0.85), c + QPointF(rx * 0.3, -ry * 0.95));
-    strokeIn(p, curl, vessels, withAlpha(QColor(150, 80, 70), 170), line * 0.5);
+    // Two edges rolled over, showing the pale inner face with its vessels.
+    for (const double s : {-1.0, 1.0}) {
+        QPainterPath band;
+        band.addEllipse(c + QPointF(s * rx * 0.15, s * ry * 1.0), rx * 0.95, ry * 0.45);
+        const QPainterPath curl = sheet.intersected(band);
+        p.setPen(inkPen(line * 0.7));
+        p.setBrush(look.second);
+        p.drawPath(curl);
+        QPainterPath vessels(c + QPointF(-rx * 0.5, s * ry * 0.75));
+        vessels.quadTo(c + QPointF(0, s * ry * 0.9), c + QPointF(rx * 0.5, s * ry * 0.8));
+        strokeIn(p, curl, vessels, withAlpha(QColor(150, 80, 70), 170), line * 0.5);
+        // The fold's edge: a soft shade where the skin turns under.
+        QPainterPath fold(c + QPointF(-rx, s * ry * 0.55));
+        fold.quadTo(c + QPointF(0, s * ry * 0.6), c + QPointF(rx, s * ry * 0.55));
+        strokeIn(p, sheet, fold, withAlpha(look.colour.darker(160), 170), line * 1.2);
+    }
 }
 
 // 金钱白花蛇: coiled flat into a disc, head in the middle and tail tucked in, black crossed by many
@@ -351,37 +356,46 @@ void ringedSnake(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     const double radius = std::min(r.width(), r.height()) * 0.46;
     const QPointF c = r.center();
     const double turns = 2.6;
-    const double w = radius / (turns * 2 + 0.6);
+    // Narrower than the spacing of the turns, so that each turn of the body shows on its own.
+    const double w = radius / (turns * 2.6 + 1.6);
     const double start = v.between(0, 360);
     QPainterPath spine;
     const int steps = 160;
     for (int i = 0; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        const QPointF at = c + polar(w * 1.4 + (radius - w * 1.9) * t, start + 360.0 * turns * t);
+        const QPointF at = c + polar(w * 1.6 + (radius - w * 2.4) * t, start + 360.0 * turns * t);
         i == 0 ? spine.moveTo(at) : spine.lineTo(at);
     }
+    // Full girth behind the head, thinning to the tail at the outside.
+    const auto girth = [w](double t) { return 2 * w * (t < 0.8 ? 1.0 : std::max(0.2, 1.0 - (t - 0.8) * 4)); };
     dropShadow(p, c + QPointF(radius * 0.1, radius * 0.85), radius, radius * 0.25);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Ink, w * 2 + line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(spine);
-    p.setPen(QPen(look.colour, w * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(spine);
+    const QPainterPath body = taper(spine, girth, 120);
+    p.setPen(inkPen(line));
+    p.setBrush(look.colour);
+    p.drawPath(body);
     const QColor rings = look.hasSecond() ? look.second : QColor(240, 236, 226);
     const double length = spine.length();
-    const int count = std::clamp(static_cast<int>(length / (w * 1.3)), 12, 58);
-    p.setPen(roundPen(rings, std::max(0.6, w * 0.32)));
+    const int count = std::clamp(static_cast<int>(length / (w * 1.5)), 12, 58);
+    p.setPen(roundPen(rings, std::max(0.6, w * 0.3)));
     for (int i = 1; i < count; ++i) {
         const double t = spine.percentAtLength(length * i / count);
         const QPointF at = spine.pointAtPercent(t);
         const QPointF n = normalAt(spine, t);
-        p.drawLine(at - n * w * 0.8, at + n * w * 0.8);
+        p.drawLine(at - n * girth(t) * 0.42, at + n * girth(t) * 0.42);
     }
     // The raised ridge of the back.
-    p.setPen(roundPen(withAlpha(look.colour.lighter(160), 160), std::max(0.4, w * 0.18)));
+    p.setPen(roundPen(withAlpha(look.colour.lighter(160), 150), std::max(0.4, w * 0.16)));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(spine);
-    p.setPen(inkPen(line * 0.7));
-    p.setBrush(look.colour);
-    p.drawEllipse(c + polar(w * 0.6, start + 200), w * 1.1, w * 0.85);
+    // The head in the middle, a little broader than the neck, pointing along the first turn.
+    const QPointF neck = spine.pointAtPercent(0.0);
+    p.save();
+    p.translate(neck);
+    p.rotate(headingAt(spine, 0.01) + 180);
+    p.setPen(inkPen(line * 0.8));
+    p.setBrush(look.colour.lighter(130));
+    p.drawEllipse(QPointF(w * 0.9, 0), w * 1.3, w * 1.05);
+    p.restore();
 }
 
 // 土鳖虫: a flat, broad oval without wings, narrower in front, the big shield hiding the head and the

@@ -2,10 +2,12 @@
 // sold in a form of their own: a kelp band and the curled fist of a resurrection plant.
 #include "OwnForms.h"
 
+#include <QLineF>
 #include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qorvanel::tools::plates {
 
@@ -84,22 +86,25 @@ void nettedNut(QPainter &p, double size, const Look &look, double line, Variatio
     outline.cubicTo(QPointF(r * 0.3, -r * 0.85), QPointF(r * 1.02, -r * 0.6), QPointF(r, r * 0.35));
     outline.quadTo(QPointF(0, r * 0.6), QPointF(-r, r * 0.35));
     markedBody(p, outline, look, line, v);
-    // The sunken net: wavering meridians crossed by wavering rings, as the seed coat folds into the
-    // white flesh.
+    // The sunken net: knots scattered over the surface, each joined to its near neighbours by a fine
+    // dark line, so the meshes come out uneven as they are on the seed.
+    std::vector<QPointF> knots;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            knots.emplace_back(-r + 2 * r * (col + 0.5 * (row % 2) + v.between(-0.3, 0.3)) / 5.5,
+                               -r * 0.8 + r * 1.25 * (row + v.between(-0.3, 0.3)) / 3.5);
+        }
+    }
     QPainterPath net;
-    for (int i = 1; i < 6; ++i) {
-        const double x = -r + 2 * r * i / 6.0;
-        net.moveTo(x * 0.3, -r * 0.85);
-        net.cubicTo(QPointF(x * 0.8 + v.between(-0.15, 0.15) * r, -r * 0.4), QPointF(x + v.between(-0.15, 0.15) * r, 0),
-                    QPointF(x * 1.05, r * 0.45));
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+        for (std::size_t j = i + 1; j < knots.size(); ++j) {
+            if (QLineF(knots[i], knots[j]).length() < r * 0.5) {
+                net.moveTo(knots[i]);
+                net.lineTo(knots[j]);
+            }
+        }
     }
-    for (int i = 1; i < 4; ++i) {
-        const double y = -r * 0.85 + r * 1.3 * i / 4.0;
-        net.moveTo(-r, y + r * 0.1);
-        net.cubicTo(QPointF(-r * 0.3, y - r * 0.08 + v.between(-2, 2)),
-                    QPointF(r * 0.3, y - r * 0.08 + v.between(-2, 2)), QPointF(r, y + r * 0.1));
-    }
-    strokeIn(p, outline, net, withAlpha(look.colour.darker(165), 170), std::max(line * 0.6, r * 0.03));
+    strokeIn(p, outline, net, withAlpha(look.colour.darker(170), 160), std::max(line * 0.45, r * 0.02));
     p.setPen(inkPen(line * 0.5, 180));
     p.setBrush(look.colour.darker(140));
     p.drawEllipse(QPointF(0, r * 0.42), r * 0.16, r * 0.06);
@@ -379,22 +384,24 @@ void waxySlab(QPainter &p, double size, const Look &look, double line, Variation
 void kelp(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     const double line = lineFor(r);
-    const int bands = 3;
-    const double w = std::min(r.height(), r.width()) * 0.22;
-    for (int i = 0; i < bands; ++i) {
-        const double y0 = r.top() + w * 0.7 + (r.height() - 1.4 * w) * (i + 0.5) / bands;
-        QPainterPath spine(QPointF(r.left() + w * 0.5, y0 + v.between(-w, w) * 0.3));
-        spine.cubicTo(QPointF(r.left() + r.width() * 0.35, y0 - w * v.between(0.3, 0.8)),
-                      QPointF(r.left() + r.width() * 0.65, y0 + w * v.between(0.3, 0.8)),
-                      QPointF(r.right() - w * 0.5, y0 + v.between(-w, w) * 0.3));
-        // The thin edge ripples; the band keeps its breadth to both ends.
-        const double phase = v.between(0, 2 * pi);
-        const QPainterPath outline = taper(
-            spine, [w, phase](double t) { return w * (0.9 + 0.1 * std::sin(phase + t * 40)); }, 60);
-        markedBody(p, outline, look, line, v);
-        QPainterPath midrib = spine;
-        strokeIn(p, outline, midrib, withAlpha(look.colour.lighter(140), 150), w * 0.18);
+    const double w = std::min(r.height(), r.width()) * 0.2;
+    // One band folded back and forth on itself into a bundle, the folds lying over each other.
+    const QPointF centre = r.center();
+    const double reach = std::min(r.width(), r.height() * 1.4) * 0.36;
+    QPainterPath spine(centre + QPointF(-reach, -w));
+    const int folds = 4;
+    for (int i = 0; i < folds; ++i) {
+        const double side = i % 2 ? -1.0 : 1.0;
+        const QPointF to = centre + QPointF(side * reach, -w + w * 0.75 * (i + 1) + v.between(-0.2, 0.2) * w);
+        spine.cubicTo(spine.currentPosition() + QPointF(side * reach * 0.9, -w * 0.5),
+                      to + QPointF(side * w * 1.2, -w * 0.8), to);
     }
+    const double phase = v.between(0, 2 * pi);
+    // The thin edges ripple; the band keeps its breadth from end to end.
+    const QPainterPath band = taper(
+        spine, [w, phase](double t) { return w * (0.85 + 0.15 * std::sin(phase + t * 70)); }, 120);
+    markedBody(p, band, look, line, v);
+    strokeIn(p, band, spine, withAlpha(look.colour.lighter(140), 130), w * 0.16);
 }
 
 // 卷柏: branchlets curled inward into a fist, each clothed in scale leaves, on a short stump of

@@ -404,39 +404,42 @@ void scalyStrip(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 void clawCluster(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     const double line = lineFor(r);
-    const QPointF base(r.center().x(), r.bottom() - r.height() * 0.1);
     const int claws = 4 + v.below(3);
-    const double w = std::min(r.width() / (claws * 1.6), r.height() * 0.11);
+    const double w = std::min(r.width() / (claws * 1.7), r.height() * 0.1);
+    const double lean = v.sign();
+    // The claws rise from a short stock lying along the bottom and all bend one way, unequal in length.
+    const QPointF from(r.center().x() - lean * r.width() * 0.25, r.bottom() - r.height() * 0.1);
     const int bridge = v.below(claws);
     for (int i = 0; i < claws; ++i) {
-        const double spread = (i - (claws - 1) / 2.0) / ((claws - 1) / 2.0);
-        const QPointF tip(r.center().x() + spread * (r.width() / 2 - w) * v.between(0.75, 1.0),
-                          r.top() + w + r.height() * (0.05 + 0.3 * std::abs(spread)) * v.between(0.7, 1.1));
-        QPainterPath spine(base + QPointF(spread * w * 0.8, 0));
-        // Bowed outwards, the tips bent back in like a claw's.
-        spine.cubicTo(base + QPointF(spread * r.width() * 0.45, -r.height() * 0.25),
-                      tip + QPointF(spread * r.width() * 0.15, r.height() * 0.25), tip + QPointF(-spread * w * 1.2, 0));
-        const double girth = w * v.between(0.85, 1.15);
-        const auto width = [girth](double t) { return girth * (1.15 - 0.4 * t); };
+        const double k = static_cast<double>(i) / (claws - 1);
+        const QPointF base = from + QPointF(lean * r.width() * 0.35 * k, v.between(-0.03, 0.03) * r.height());
+        const double rise = r.height() * v.between(0.55, 0.85);
+        const QPointF tip = base + QPointF(lean * r.width() * v.between(0.15, 0.3), -rise);
+        QPainterPath spine(base);
+        spine.cubicTo(base + QPointF(-lean * w, -rise * 0.4), tip + QPointF(-lean * r.width() * 0.12, rise * 0.25),
+                      tip);
+        const double girth = w * v.between(0.8, 1.15);
+        const auto width = [girth](double t) { return girth * (1.1 - 0.4 * t); };
         QPainterPath outline = taper(spine, width, 30);
-        for (int k = 1; k <= 5; ++k) {
-            const double t = k / 6.0;
-            if (i == bridge && k >= 2 && k <= 3) {
+        // Knots along each claw, and on one a smooth bare stretch between them.
+        for (int n = 1; n <= 5; ++n) {
+            const double t = n / 6.0 + v.between(-0.04, 0.04);
+            if (i == bridge && n >= 2 && n <= 3) {
                 continue;
             }
-            outline = outline.united(blob(spine.pointAtPercent(t), width(t) * 0.62, width(t) * 0.62, 0.3, v));
+            outline = outline.united(blob(spine.pointAtPercent(t), width(t) * 0.7, width(t) * 0.7, 0.4, v));
         }
         outline = outline.simplified();
         markedBody(p, outline, look, line, v);
         p.setPen(roundPen(Ink, line * 0.8));
-        for (int k = 0; k < 4; ++k) {
+        for (int n = 0; n < 4; ++n) {
             const double t = v.between(0.15, 0.9);
             if (i == bridge && t > 0.3 && t < 0.55) {
                 continue;
             }
             const double side = v.sign();
-            const QPointF at = spine.pointAtPercent(t) + normalAt(spine, t) * width(t) * 0.55 * side;
-            p.drawLine(at, at + normalAt(spine, t) * girth * 0.35 * side);
+            const QPointF at = spine.pointAtPercent(t) + normalAt(spine, t) * width(t) * 0.6 * side;
+            p.drawLine(at, at + normalAt(spine, t) * girth * 0.4 * side);
         }
     }
 }
