@@ -249,8 +249,10 @@ const QStringList &habitNames()
 
 const QStringList &leafNames()
 {
-    static const QStringList names = {QStringLiteral("dissected"), QStringLiteral("cordate"), QStringLiteral("broad"),
-                                      QStringLiteral("needle"),    QStringLiteral("linear"),  QStringLiteral("pedate")};
+    static const QStringList names = {QStringLiteral("dissected"), QStringLiteral("cordate"),
+                                      QStringLiteral("broad"),     QStringLiteral("needle"),
+                                      QStringLiteral("linear"),    QStringLiteral("pedate"),
+                                      QStringLiteral("pinnate"),   QStringLiteral("lanceolate")};
     return names;
 }
 

@@ -178,7 +178,7 @@ enum class Figure {
 enum class Habit { Upright, SquareStem, Vine, Creeping, Leafless, Floating, Grass, Rosette, Fern, Moss };
 
 // A whole herb's leaf when it is the mark: the renderer's own mixed leaves otherwise.
-enum class LeafForm { Dissected, Cordate, Broad, Needle, Linear, Pedate };
+enum class LeafForm { Dissected, Cordate, Broad, Needle, Linear, Pedate, Pinnate, Lanceolate };
 
 // A whole herb's flowers when their form is the mark: fringed petals on a calyx tube, tiny button heads,
 // a thistle's head of florets on a bell of bracts, or a spike of small flowers.

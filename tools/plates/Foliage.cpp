@@ -150,6 +150,10 @@ void drawFittedLeaf(QPainter &p, const QPointF &base, double heading, double axi
         drawDissectedLeaf(p, base, fitted, fittedLength, style);
         return;
     }
+    if (style.cut == LeafStyle::Cut::Pinnate) {
+        drawPinnateLeaf(p, base, fitted, fittedLength, style);
+        return;
+    }
     if (style.cut == LeafStyle::Cut::Pedate) {
         drawPedateLeaf(p, base, fitted, fittedLength, style);
         return;

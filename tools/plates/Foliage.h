@@ -14,8 +14,9 @@ struct LeafStyle
     QColor colour;
     bool toothed = false;
     double line = 0.8;
-    // Whole, cut into narrow lobes along its midrib, or divided into leaflets from one point like a bird's foot.
-    enum class Cut { Whole, Dissected, Pedate } cut = Cut::Whole;
+    // Whole, cut into narrow lobes along its midrib, divided into leaflets from one point like a bird's
+    // foot, or into pairs of leaflets along a stalk.
+    enum class Cut { Whole, Dissected, Pedate, Pinnate } cut = Cut::Whole;
     double breadth = 1.0; // a leaf broader or narrower than the caller's proportion
 };
 

@@ -58,6 +58,29 @@ void drawPedateLeaf(QPainter &p, const QPointF &base, double heading, double len
     p.restore();
 }
 
+void drawPinnateLeaf(QPainter &p, const QPointF &base, double heading, double length, const LeafStyle &style)
+{
+    p.save();
+    p.translate(base);
+    p.rotate(heading);
+    p.setPen(roundPen(style.colour.darker(140), std::max(0.6, length * 0.025)));
+    p.drawLine(QPointF(0, 0), QPointF(length * 0.8, 0));
+    LeafStyle leaflet = style;
+    leaflet.cut = LeafStyle::Cut::Whole;
+    leaflet.shape = LeafShape::Elliptic;
+    leaflet.toothed = true;
+    const int pairs = std::clamp(static_cast<int>(length / 10), 2, 4);
+    for (int i = 0; i < pairs; ++i) {
+        const double t = 0.2 + 0.6 * i / pairs;
+        const double reach = length * 0.3 * (i % 2 ? 0.6 : 1.0);
+        for (const double side : {-1.0, 1.0}) {
+            drawLeaf(p, QPointF(length * t, 0), side * 60, reach, reach * 0.5, leaflet);
+        }
+    }
+    drawLeaf(p, QPointF(length * 0.78, 0), 0, length * 0.3, length * 0.15, leaflet);
+    p.restore();
+}
+
 void drawNeedleHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
 {
     const double line = lineFor(r);

@@ -13,6 +13,9 @@ void drawDissectedLeaf(QPainter &p, const QPointF &base, double heading, double 
 // Five to seven leaflets spread from the end of one stalk, like a bird's foot.
 void drawPedateLeaf(QPainter &p, const QPointF &base, double heading, double length, const LeafStyle &style);
 
+// Toothed leaflets in pairs along a stalk, large and small by turns, one at its end.
+void drawPinnateLeaf(QPainter &p, const QPointF &base, double heading, double length, const LeafStyle &style);
+
 // A creeping stem with fine roots below and upright stems forking in two, clothed in spiralled needles.
 void drawNeedleHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v);
 

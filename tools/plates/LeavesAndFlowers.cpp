@@ -87,6 +87,12 @@ void drawWholeHerb(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         case LeafForm::Pedate:
             style.cut = LeafStyle::Cut::Pedate;
             break;
+        case LeafForm::Pinnate:
+            style.cut = LeafStyle::Cut::Pinnate;
+            break;
+        case LeafForm::Lanceolate:
+            style.shape = LeafShape::Lanceolate;
+            break;
         }
     }
     const Habit habit = look.description.habit.value_or(Habit::Upright);
