@@ -150,6 +150,16 @@ const QHash<QString, Kind> &figureKinds()
                           QStringLiteral("stigma"),
                           QStringLiteral("stamen"),
                           QStringLiteral("pollen"),
+                          QStringLiteral("rose-bud"),
+                          QStringLiteral("pea-flower"),
+                          QStringLiteral("trumpet"),
+                          QStringLiteral("pompom"),
+                          QStringLiteral("club-bud"),
+                          QStringLiteral("clove"),
+                          QStringLiteral("crest"),
+                          QStringLiteral("lotus-pod"),
+                          QStringLiteral("woolly-head"),
+                          QStringLiteral("silk"),
                           QStringLiteral("berry"),
                           QStringLiteral("fruit-slices"),
                           QStringLiteral("small-fruits"),
@@ -215,8 +225,6 @@ const QList<Borrowing> &justified()
         {QStringLiteral("天然冰片"), QStringLiteral("mineral-flakes"), "borneol is sold as crystal flakes"},
         {QStringLiteral("艾片"), QStringLiteral("mineral-flakes"), "borneol is sold as crystal flakes"},
         {QStringLiteral("樟脑"), QStringLiteral("crystal"), "camphor is sold as crystals"},
-        {QStringLiteral("莲房"), QStringLiteral("nest"),
-         "the comb's cells stand for the receptacle's round seed holes"},
     };
     return table;
 }

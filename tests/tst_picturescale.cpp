@@ -142,7 +142,7 @@ void TestPictureScale::boxShowsThePlateForTheScreen_data()
     // 石决明's name stands in its middle band, which a scaled screen used to miss.
     QTest::newRow("tall plate, even cut") << QStringLiteral("石决明");
     QTest::newRow("tall plate, odd cut") << QStringLiteral("浙贝母");
-    QTest::newRow("plate smaller than the box") << QStringLiteral("生姜皮");
+    QTest::newRow("plate smaller than the box") << QStringLiteral("白蔹");
 }
 
 void TestPictureScale::boxShowsThePlateForTheScreen()
