@@ -18,16 +18,6 @@ QPainterPath ellipseOf(double rx, double ry, const QPointF &centre = QPointF(0, 
     return path;
 }
 
-void strokeIn(QPainter &p, const QPainterPath &clip, const QPainterPath &stroke, const QColor &colour, double width)
-{
-    p.save();
-    p.setClipPath(clip);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(roundPen(colour, width));
-    p.drawPath(stroke);
-    p.restore();
-}
-
 void leg(QPainter &p, const QPointF &from, const QPointF &knee, const QPointF &to, const QColor &colour, double width)
 {
     QPainterPath path(from);

@@ -28,16 +28,6 @@ QPainterPath polygonPath(const QPolygonF &points)
     return path;
 }
 
-void strokeIn(QPainter &p, const QPainterPath &clip, const QPainterPath &stroke, const QColor &colour, double width)
-{
-    p.save();
-    p.setClipPath(clip);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(roundPen(colour, width));
-    p.drawPath(stroke);
-    p.restore();
-}
-
 // 决明子: a rhomboid prism, both ends cut obliquely and parallel, glossy, a ridge down the middle
 // with a pale oblique line beside it.
 void rhomboidSeed(QPainter &p, double size, const Look &look, double line, Variation &v)

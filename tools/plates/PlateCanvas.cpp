@@ -62,6 +62,16 @@ QPen roundPen(const QColor &colour, double width)
     return pen;
 }
 
+void strokeIn(QPainter &p, const QPainterPath &clip, const QPainterPath &stroke, const QColor &colour, double width)
+{
+    p.save();
+    p.setClipPath(clip);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(roundPen(colour, width));
+    p.drawPath(stroke);
+    p.restore();
+}
+
 QPen inkPen(double width, int alpha)
 {
     return roundPen(withAlpha(Ink, alpha), width);
