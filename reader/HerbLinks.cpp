@@ -53,7 +53,10 @@ QList<NameLink> NameLinker::links(QStringView text, int self) const
             ++at;
             continue;
         }
-        if (match->herb >= 0 && match->herb != self) {
+        // A name before 科 is a plant family in 药部 (百合科植物, 水龙骨科), not the herb.
+        const qsizetype end = at + match->text.size();
+        const bool family = end < text.size() && text[end] == u'科';
+        if (match->herb >= 0 && match->herb != self && !family) {
             found << NameLink{at, match->text.size(), match->herb};
         }
         at += match->text.size();

@@ -40,6 +40,12 @@ void TestReaderLinks::namesInText_data()
                                         << QStringList{QStringLiteral("胡黄连"), QStringLiteral("黄连")};
     QTest::newRow("a name not in the catalogue holds one")
         << QStringLiteral("南沙参、北沙参") << none << QStringList{QStringLiteral("南沙参"), QStringLiteral("北沙参")};
+    QTest::newRow("a plant family") << QStringLiteral("百合科植物知母的干燥根茎。") << none
+                                    << QStringList{QStringLiteral("知母")};
+    QTest::newRow("a family that holds a name")
+        << QStringLiteral("水龙骨科植物庐山石韦") << none << QStringList{QStringLiteral("石韦")};
+    QTest::newRow("the plant of another herb")
+        << QStringLiteral("樟科植物肉桂的干燥嫩枝") << none << QStringList{QStringLiteral("肉桂")};
     QTest::newRow("防风 inside 预防风寒") << QStringLiteral("可预防风寒") << none << QStringList{};
     QTest::newRow("the page's own herb") << QStringLiteral("人参与党参") << QStringLiteral("人参")
                                          << QStringList{QStringLiteral("党参")};
