@@ -23,10 +23,10 @@ QStringList names(const reader::HerbLibrary &library, const QList<reader::ListEn
     return found;
 }
 
-quint64 facets(const QStringList &spec)
+quint64 facets(const QStringList &chosen)
 {
     quint64 mask = 0;
-    for (const QString &one : spec) {
+    for (const QString &one : chosen) {
         const QStringList parts = one.split(u':');
         const quint64 bit = reader::facetBit(parts[0], parts[1]);
         Q_ASSERT(bit != 0);
