@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
-targets=(fuzz_hexcodec fuzz_archive fuzz_search fuzz_herbsource fuzz_herbmatch fuzz_prescription)
+targets=(fuzz_hexcodec fuzz_archive fuzz_leftovers fuzz_search fuzz_herbsource fuzz_herbmatch fuzz_prescription
+         fuzz_readersearch fuzz_readerstate fuzz_listimport)
 
 scripts/deps.sh --fuzz
 cmake --preset fuzz >/dev/null
