@@ -11,13 +11,6 @@ namespace qorvanel::tools::plates {
 
 namespace {
 
-QPainterPath ellipseOf(double rx, double ry, const QPointF &centre = QPointF(0, 0))
-{
-    QPainterPath path;
-    path.addEllipse(centre, rx, ry);
-    return path;
-}
-
 void leg(QPainter &p, const QPointF &from, const QPointF &knee, const QPointF &to, const QColor &colour, double width)
 {
     QPainterPath path(from);
@@ -211,7 +204,7 @@ void moleCricket(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         leg(p, QPointF(l * 0.9, s * w * 0.1), QPointF(l * 1.05, s * w * 0.35), QPointF(l * 1.15, s * w * 0.45), dark,
             line * 0.6);
     }
-    const QPainterPath abdomen = ellipseOf(l * 0.45, w * 0.85, QPointF(l * 0.45, 0));
+    const QPainterPath abdomen = ellipsePath(l * 0.45, w * 0.85, QPointF(l * 0.45, 0));
     markedBody(p, abdomen, look, line, v);
     QPainterPath rings;
     for (int i = 1; i < 7; ++i) {
@@ -227,13 +220,13 @@ void moleCricket(QPainter &p, const QRectF &r, const Look &look, Variation &v)
         p.setPen(inkPen(line * 0.5));
         p.setBrush(withAlpha(dark.lighter(130), 220));
         p.drawPath(hind);
-        const QPainterPath fore = ellipseOf(l * 0.22, w * 0.45, QPointF(l * 0.08, s * w * 0.35));
+        const QPainterPath fore = ellipsePath(l * 0.22, w * 0.45, QPointF(l * 0.08, s * w * 0.35));
         p.setBrush(mix(look.colour, dark, 0.35));
         p.drawPath(fore);
     }
-    const QPainterPath shield = ellipseOf(l * 0.24, w * 0.75, QPointF(-l * 0.38, 0));
+    const QPainterPath shield = ellipsePath(l * 0.24, w * 0.75, QPointF(-l * 0.38, 0));
     markedBody(p, shield, look, line, v);
-    const QPainterPath head = ellipseOf(l * 0.12, w * 0.45, QPointF(-l * 0.66, 0));
+    const QPainterPath head = ellipsePath(l * 0.12, w * 0.45, QPointF(-l * 0.66, 0));
     markedBody(p, head, look, line, v);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 18, 16));
@@ -273,7 +266,7 @@ void shieldBug(QPainter &p, const QRectF &r, const Look &look, Variation &v)
     p.drawPolygon(QPolygonF{QPointF(-w * 0.25, -h * 0.25), QPointF(w * 0.25, -h * 0.25), QPointF(0, h * 0.25)});
     p.setPen(roundPen(withAlpha(look.colour.darker(160), 200), line * 0.6));
     p.drawLine(QPointF(-w * 0.6, -h * 0.25), QPointF(w * 0.6, -h * 0.25));
-    const QPainterPath head = ellipseOf(w * 0.16, h * 0.16, QPointF(0, -h * 0.8));
+    const QPainterPath head = ellipsePath(w * 0.16, h * 0.16, QPointF(0, -h * 0.8));
     markedBody(p, head, look, line, v);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 18, 16));
@@ -495,7 +488,7 @@ void cicadaFungus(QPainter &p, const QRectF &r, const Look &look, Variation &v)
             look.colour.darker(115), line * 1.4);
     }
     QPainterPath nymph = taper(spine, width, 30);
-    nymph = nymph.united(ellipseOf(w * 0.42, w * 0.4, spine.pointAtPercent(0.02))).simplified();
+    nymph = nymph.united(ellipsePath(w * 0.42, w * 0.4, spine.pointAtPercent(0.02))).simplified();
     markedBody(p, nymph, look, line, v);
     QPainterPath rings;
     for (int i = 0; i < 7; ++i) {

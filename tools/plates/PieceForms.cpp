@@ -13,13 +13,6 @@ namespace qorvanel::tools::plates {
 
 namespace {
 
-QPainterPath ellipseOf(double rx, double ry, const QPointF &centre = QPointF(0, 0))
-{
-    QPainterPath path;
-    path.addEllipse(centre, rx, ry);
-    return path;
-}
-
 QPainterPath polygonPath(const QPolygonF &points)
 {
     QPainterPath path;
@@ -136,7 +129,7 @@ void brainKernel(QPainter &p, double size, const Look &look, double line, Variat
 void cuppedFruit(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
     const double r = size * 0.4;
-    const QPainterPath fruit = ellipseOf(r, r);
+    const QPainterPath fruit = ellipsePath(r, r);
     markedBody(p, fruit, look, line, v);
     QPainterPath grooves;
     for (int i = -1; i <= 1; ++i) {
@@ -161,7 +154,7 @@ void cuppedFruit(QPainter &p, double size, const Look &look, double line, Variat
 void roundCapsule(QPainter &p, double size, const Look &look, double line, Variation &v)
 {
     const double r = size * 0.45;
-    const QPainterPath outline = ellipseOf(r, r * 0.92);
+    const QPainterPath outline = ellipsePath(r, r * 0.92);
     markedBody(p, outline, look, line, v);
     QPainterPath grooves;
     for (const double k : {-0.55, 0.1, 0.75}) {
@@ -246,7 +239,7 @@ void hilumSeed(QPainter &p, double size, const Look &look, double line, Variatio
     const double r = size / 2;
     const QPainterPath outline = blob(QPointF(0, 0), r, r * 0.82, 0.15, v);
     markedBody(p, outline, look, line, v);
-    const QPainterPath hilum = ellipseOf(r * 0.5, r * 0.42, QPointF(r * 0.25, r * 0.22));
+    const QPainterPath hilum = ellipsePath(r * 0.5, r * 0.42, QPointF(r * 0.25, r * 0.22));
     p.save();
     p.setClipPath(outline);
     p.setPen(inkPen(line * 0.6, 170));

@@ -26,13 +26,6 @@ void scatter(QPainter &p, const QRectF &r, int count, const Look &look, PieceDra
 void drawMarkedFace(QPainter &p, const QPointF &centre, double rx, double ry, const Look &look, double line,
                     Variation &v);
 
-QPainterPath ellipsePath(double rx, double ry, const QPointF &centre = QPointF(0, 0))
-{
-    QPainterPath path;
-    path.addEllipse(centre, rx, ry);
-    return path;
-}
-
 // Lit from the upper left, as every figure on the plates is.
 void fillShaded(QPainter &p, const QPainterPath &path, const QColor &colour, double line)
 {

@@ -62,6 +62,13 @@ QPen roundPen(const QColor &colour, double width)
     return pen;
 }
 
+QPainterPath ellipsePath(double rx, double ry, const QPointF &centre)
+{
+    QPainterPath path;
+    path.addEllipse(centre, rx, ry);
+    return path;
+}
+
 void strokeIn(QPainter &p, const QPainterPath &clip, const QPainterPath &stroke, const QColor &colour, double width)
 {
     p.save();

@@ -79,6 +79,9 @@ QColor withAlpha(QColor colour, int alpha);
 QPen roundPen(const QColor &colour, double width);
 QPen inkPen(double width, int alpha = 225);
 
+// An ellipse about `centre`, the outline most bodies start from.
+QPainterPath ellipsePath(double rx, double ry, const QPointF &centre = QPointF(0, 0));
+
 // Marks on a body that must not spill over its outline: furrows, rings, veins.
 void strokeIn(QPainter &p, const QPainterPath &clip, const QPainterPath &stroke, const QColor &colour, double width);
 
