@@ -110,6 +110,8 @@ public:
 
 signals:
     void failed(const QString &text);
+    // Just before an edit is written: whoever must see the catalogue as it was reads it now.
+    void aboutToWrite();
 
 private:
     [[nodiscard]] const QVariant &stored(int row, int column) const;

@@ -203,6 +203,7 @@ bool CatalogueModel::setData(const QModelIndex &index, const QVariant &value, in
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) {
         return false;
     }
+    emit aboutToWrite();
     try {
         writeCell(index, value.toString());
     } catch (const std::exception &error) {

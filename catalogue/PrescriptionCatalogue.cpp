@@ -82,6 +82,15 @@ QStringList aliasNames(const QString &aliases)
     return aliases.split(separators, Qt::SkipEmptyParts);
 }
 
+PrescriptionHerbs readPrescriptionHerbs(CatalogueConnection &connection)
+{
+    try {
+        return {std::make_unique<const PrescriptionCatalogue>(connection), {}};
+    } catch (const std::exception &error) {
+        return {nullptr, QString::fromUtf8(error.what())};
+    }
+}
+
 PrescriptionCatalogue::PrescriptionCatalogue(CatalogueConnection &connection)
     : m_connection(connection)
 {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace qorvanel::catalogue {
@@ -62,6 +63,18 @@ struct HerbChoice
     // Whether Enter alone may take it: never a herb that only an 别名 partly names.
     [[nodiscard]] bool takenByEnter() const { return match != ChoiceMatch::AliasContains; }
 };
+
+class PrescriptionCatalogue;
+
+// The herbs as the check will apply them, or why they could not be read.
+struct PrescriptionHerbs
+{
+    std::unique_ptr<const PrescriptionCatalogue> catalogue; // null when they could not be read
+    QString error;
+};
+
+// Reads them now; what fails is kept in the result for the check to say when it is used.
+[[nodiscard]] PrescriptionHerbs readPrescriptionHerbs(CatalogueConnection &connection);
 
 class PrescriptionCatalogue
 {

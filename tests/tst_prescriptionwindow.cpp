@@ -42,6 +42,7 @@ private slots:
     void copyTakesTheWholeCheck();
     void noFindingIsSaid();
     void gridEditKeepsTheRules();
+    void editBeforeTheFirstFrameKeepsTheRules();
     void pasteAddsEveryHerbWithItsDose();
     void doseEditedInItsColumn();
     void escClosesTheSuggestionsFirst();
@@ -252,6 +253,24 @@ void TestPrescriptionWindow::gridEditKeepsTheRules()
     const QString findings = part<QTextBrowser>("Findings")->toPlainText();
     QVERIFY2(findings.contains(QStringLiteral("十八反\n甘草（已编辑）、甘遂（甘草反甘遂）")), qPrintable(findings));
     QCOMPARE(part<QTableWidget>("Prescription")->item(0, 2)->text(), QStringLiteral("已编辑"));
+}
+
+// The check's herbs are read once the window is up, unless an edit is written before that.
+void TestPrescriptionWindow::editBeforeTheFirstFrameKeepsTheRules()
+{
+    m_fixture = std::make_unique<WindowFixture>();
+    m_fixture->start();
+    m_fixture->search(QStringLiteral("甘草"));
+    QAbstractItemModel *rows = m_fixture->grid()->model();
+    QVERIFY(rows->setData(rows->index(0, 2), QStringLiteral("甘草gc")));
+    m_fixture->window().show();
+    m_fixture->window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_fixture->window()));
+    openByKeyboard();
+    typeAndEnter(QStringLiteral("甘草"));
+    typeAndEnter(QStringLiteral("甘遂"));
+    const QString findings = part<QTextBrowser>("Findings")->toPlainText();
+    QVERIFY2(findings.contains(QStringLiteral("十八反\n甘草（已编辑）、甘遂（甘草反甘遂）")), qPrintable(findings));
 }
 
 void TestPrescriptionWindow::pasteAddsEveryHerbWithItsDose()

@@ -86,9 +86,12 @@ std::optional<std::optional<double>> typedDose(const QString &text)
 
 } // namespace
 
-PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connection, QWidget *parent)
+PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connection, catalogue::PrescriptionHerbs herbs,
+                                       QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_connection(connection)
+    , m_catalogue(std::move(herbs.catalogue))
+    , m_catalogueError(std::move(herbs.error))
     , m_input(new QLineEdit(this))
     , m_suggestions(new QStandardItemModel(this))
     , m_completer(new QCompleter(m_suggestions, this))
@@ -101,11 +104,6 @@ PrescriptionWindow::PrescriptionWindow(catalogue::CatalogueConnection &connectio
     , m_status(new QLabel(this))
     , m_copy(new QPushButton(QStringLiteral("复制"), this))
 {
-    try {
-        m_catalogue = std::make_unique<catalogue::PrescriptionCatalogue>(connection);
-    } catch (const std::exception &error) {
-        m_catalogueError = QString::fromUtf8(error.what());
-    }
     setObjectName(QStringLiteral("PrescriptionCheck"));
     setWindowTitle(QStringLiteral("配伍检查"));
     setFont(songFont(15));

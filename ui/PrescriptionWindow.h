@@ -28,9 +28,9 @@ class PrescriptionWindow : public QWidget
     Q_OBJECT
 
 public:
-    // The parent is the main window: the check closes with it. The herbs are read from the
-    // connection now, and checked as read, whatever the grid does to them later.
-    PrescriptionWindow(catalogue::CatalogueConnection &connection, QWidget *parent);
+    // The parent is the main window: the check closes with it. The herbs are checked as read,
+    // whatever the grid does to them later; the connection tells which the grid has changed.
+    PrescriptionWindow(catalogue::CatalogueConnection &connection, catalogue::PrescriptionHerbs herbs, QWidget *parent);
     ~PrescriptionWindow() override;
 
     void addHerb(qint64 number);
@@ -71,7 +71,7 @@ private:
     void showFindings(const QList<catalogue::PrescribedHerb> &herbs, const QList<catalogue::Finding> &findings);
 
     catalogue::CatalogueConnection &m_connection;
-    std::unique_ptr<catalogue::PrescriptionCatalogue> m_catalogue; // null when it could not be read
+    std::unique_ptr<const catalogue::PrescriptionCatalogue> m_catalogue; // null when it could not be read
     QString m_catalogueError;
     QList<Entry> m_entries;
     QSet<qint64> m_edited; // herbs the grid has changed, as of the last recheck()

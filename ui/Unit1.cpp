@@ -35,7 +35,6 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -204,6 +203,8 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     grid->setModel(m_model.get());
     connect(m_model.get(), &catalogue::CatalogueModel::failed, this,
             [this](const QString &text) { m_environment.message(text); });
+    // The check applies the herbs as packaged, not as the grid is about to change them.
+    connect(m_model.get(), &catalogue::CatalogueModel::aboutToWrite, this, &TForm1::readPackagedHerbs);
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid->verticalHeader()->viewport(),
             qOverload<>(&QWidget::update));
 
@@ -367,9 +368,7 @@ void TForm1::FormCreate()
             throw StartupFailure(QStringLiteral("无法打开运行文件夹 %1 中的中药数据库。").arg(folder));
         }
         m_ui->DBGrid1->viewport()->installEventFilter(this);
-        // The check reads the herbs as packaged, before any edit in the grid can change what it
-        // applies, once the window is up.
-        QTimer::singleShot(0, this, [this] { prescription(); });
+        m_herbsUnread = true;
     } catch (const StartupFailure &failure) {
         startupFailed(StartupErrorMessage + u'\n' + QString::fromStdString(failure.what()));
     } catch (...) {
@@ -404,9 +403,22 @@ void TForm1::preparePictures()
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (m_picturesUnchecked) {
+    if (!std::exchange(m_framePainted, true)) {
         // Queued, so that it runs once this frame is on the screen.
-        QMetaObject::invokeMethod(this, &TForm1::checkPictures, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TForm1::afterFirstFrame, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::afterFirstFrame()
+{
+    checkPictures();
+    readPackagedHerbs();
+}
+
+void TForm1::readPackagedHerbs()
+{
+    if (std::exchange(m_herbsUnread, false)) {
+        m_packagedHerbs = catalogue::readPrescriptionHerbs(m_connection);
     }
 }
 
@@ -760,7 +772,12 @@ void TForm1::openReadingRoom(qint64 herb)
 PrescriptionWindow &TForm1::prescription()
 {
     if (m_prescription == nullptr) {
-        m_prescription = new PrescriptionWindow(m_connection, this);
+        readPackagedHerbs();
+        // A start that failed before the listing has read nothing: the check reads what it can now.
+        catalogue::PrescriptionHerbs herbs =
+            m_packagedHerbs ? std::move(*m_packagedHerbs) : catalogue::readPrescriptionHerbs(m_connection);
+        m_packagedHerbs.reset();
+        m_prescription = new PrescriptionWindow(m_connection, std::move(herbs), this);
     }
     return *m_prescription;
 }

@@ -4,6 +4,7 @@
 
 #include "Catalogue.h"
 #include "MessageBox.h"
+#include "PrescriptionCatalogue.h"
 #include "RuntimeFolder.h"
 
 #include <QCache>
@@ -89,6 +90,11 @@ private:
     void startupFailed(const QString &text);
     void preparePictures(); // a first start's unpacking now, a warm start's check after the first frame
     void checkPictures();
+    // What the first frame does not show, run once it is on the screen.
+    void afterFirstFrame();
+    // The herbs as packaged, for the check: read after the first frame, or before the grid's first
+    // edit or the check's first use if either comes sooner.
+    void readPackagedHerbs();
     void deployPictures();
     void makeFirstRowCurrent();
     void clearPicture();
@@ -108,6 +114,8 @@ private:
     QLabel *m_statusText;
     QString m_pictureFolder;           // empty when the pictures could be stored nowhere
     bool m_picturesUnchecked = false;  // the start's check of the folder has not run yet
+    bool m_framePainted = false;       // the first frame has been painted
+    bool m_herbsUnread = false;        // the listing is up and the check's herbs are still to read
     bool m_searchIsDefault = false;    // set when the search box first has the focus, never cleared
     std::optional<qint64> m_shownHerb; // 编号 of the herb whose picture Image2 shows
     QString m_shownImage;              // and its 图像, which names its picture files
@@ -115,6 +123,7 @@ private:
     // session keeps no more than two megabytes of them (a large plate and a few plain ones).
     QCache<QString, QPixmap> m_plates{2 * 1024 * 1024};
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
+    std::optional<catalogue::PrescriptionHerbs> m_packagedHerbs; // until the check is made
     PrescriptionWindow *m_prescription = nullptr;
     std::unique_ptr<ReaderWindow> m_reader; // a window of its own, not above this one
     QMenu *m_gridMenu;
