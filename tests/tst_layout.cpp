@@ -78,7 +78,8 @@ void TestLayout::window()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!window.windowIcon().isNull());
+    window.show();
+    QTRY_VERIFY(!window.windowIcon().isNull()); // set once the first frame is up
     QCOMPARE(m_fixture->control<QTabWidget>("PageControl1")->currentIndex(), 0);
     QVERIFY(!m_fixture->control<QLabel>("Image1")->pixmap().isNull());
     QCOMPARE(m_fixture->control<QLabel>("Image1")->pixmap().size(), QSize(619, 97));

@@ -167,12 +167,6 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(619, 627);
-    setWindowIcon([] {
-        QIcon icon;
-        icon.addPixmap(resourcePng(QStringLiteral(":/ui/icon32.png")));
-        icon.addPixmap(resourcePng(QStringLiteral(":/ui/icon48.png")));
-        return icon;
-    }());
     m_ui->Image1->setPixmap(resourcePng(QStringLiteral(":/ui/banner.png")));
     m_ui->Image1->setCursor(Qt::PointingHandCursor);
     // The layout is in pixels: the Song face at 13 px, the grid's cells at 16 px.
@@ -411,6 +405,13 @@ void TForm1::paintEvent(QPaintEvent *event)
 
 void TForm1::afterFirstFrame()
 {
+    // The icon is the desktop's to show, in the title bar and the task list, not the first frame's.
+    setWindowIcon([] {
+        QIcon icon;
+        icon.addPixmap(resourcePng(QStringLiteral(":/ui/icon32.png")));
+        icon.addPixmap(resourcePng(QStringLiteral(":/ui/icon48.png")));
+        return icon;
+    }());
     checkPictures();
     readPackagedHerbs();
 }
