@@ -9,6 +9,7 @@
 
 #include <QFont>
 
+#include <future>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -43,7 +44,9 @@ int main(int argc, char *argv[])
     // fontconfig does not know the Windows name of the Song face the layout asks for.
     QFont::insertSubstitutions(QStringLiteral("SimSun"),
                                {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
-    qorvanel::app::warnWithoutChineseFont();
+    // fontconfig's set-up and Qt's list of the fonts take milliseconds that the look and the
+    // window's first steps need not wait for; the window's first text waits for them inside Qt.
+    const auto fonts = std::async(std::launch::async, qorvanel::app::warnWithoutChineseFont);
     qorvanel::app::applyTabletLight(qorvanel::app::showPlainMessage);
 
     qorvanel::ui::TForm1 form(qorvanel::ui::Environment::system());

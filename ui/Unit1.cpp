@@ -157,6 +157,7 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     , m_ui(std::make_unique<Ui::TForm1>())
     , m_environment(std::move(environment))
     , m_lock(temporaryDatabasePath() + QStringLiteral(".lock"))
+    , m_copy(std::async(std::launch::async, [this] { return copyCatalogue(); }))
     , m_connection(connectionNameFor(this), QByteArray(settings::DecipherKey))
     , m_model(std::make_unique<catalogue::CatalogueModel>(m_connection))
     , m_statusText(new QLabel(this))
@@ -326,32 +327,26 @@ void TForm1::FormCreate()
     const QString folder = shown(m_environment.tempFolder);
     try {
         setWindowTitle(windowTitle() + m_ui->Edit_SoftVer->text());
-        if (m_environment.tempFolder.isEmpty()) {
+        switch (m_copy.get()) {
+        case CopyOutcome::Copied:
+            break;
+        case CopyOutcome::NoFolder: {
             const QStringList tried = app::runtimeFolderCandidates();
             throw StartupFailure(QStringLiteral("无法使用运行文件夹 %1，备用文件夹 %2 也无法使用。")
                                      .arg(shown(tried.value(0)), shown(tried.value(1))));
         }
-        // The copy is ours only while we hold its lock: a second running copy must not delete or
-        // replace the file the first one works on. A lock left by a copy that died is taken over.
-        if (!m_lock.tryLock()) {
-            if (app::RuntimeLock::isHeld(temporaryDatabasePath() + QStringLiteral(".lock"))) {
-                throw StartupFailure(
-                    QStringLiteral("另一个正在运行的 Qorvanel 占用着运行文件夹 %1 中的中药数据库，且没有响应；"
-                                   "请关闭它后再启动。")
-                        .arg(folder));
-            }
+        case CopyOutcome::Busy:
+            throw StartupFailure(
+                QStringLiteral("另一个正在运行的 Qorvanel 占用着运行文件夹 %1 中的中药数据库，且没有响应；"
+                               "请关闭它后再启动。")
+                    .arg(folder));
+        case CopyOutcome::FolderUnusable:
             throw StartupFailure(QStringLiteral("无法使用运行文件夹 %1。").arg(folder));
-        }
-        removeCopy(temporaryDatabasePath());
-        try {
-            app::SaveResourceToFile(QStringLiteral("_"), QStringLiteral("mdb"), temporaryDatabasePath());
-        } catch (const std::exception &) {
-            const qint64 needed = app::resourceBytes(QStringLiteral("_"), QStringLiteral("mdb")).size();
-            if (QStorageInfo(m_environment.tempFolder).bytesAvailable() < needed) {
-                throw StartupFailure(
-                    QStringLiteral("运行文件夹 %1 所在的磁盘空间不足，无法写入中药数据库；请腾出空间后再启动。")
-                        .arg(folder));
-            }
+        case CopyOutcome::NoSpace:
+            throw StartupFailure(
+                QStringLiteral("运行文件夹 %1 所在的磁盘空间不足，无法写入中药数据库；请腾出空间后再启动。")
+                    .arg(folder));
+        case CopyOutcome::Unwritable:
             throw StartupFailure(QStringLiteral("无法在运行文件夹 %1 中写入中药数据库。").arg(folder));
         }
         m_connection.setDatabasePath(temporaryDatabasePath());
@@ -368,6 +363,30 @@ void TForm1::FormCreate()
     } catch (...) {
         startupFailed(StartupErrorMessage);
     }
+}
+
+// No widgets here: it runs on a thread of its own while the window is built.
+TForm1::CopyOutcome TForm1::copyCatalogue()
+{
+    if (m_environment.tempFolder.isEmpty()) {
+        return CopyOutcome::NoFolder;
+    }
+    // The copy is ours only while we hold its lock: a second running copy must not delete or
+    // replace the file the first one works on. A lock left by a copy that died is taken over.
+    if (!m_lock.tryLock()) {
+        return app::RuntimeLock::isHeld(temporaryDatabasePath() + QStringLiteral(".lock"))
+                   ? CopyOutcome::Busy
+                   : CopyOutcome::FolderUnusable;
+    }
+    removeCopy(temporaryDatabasePath());
+    try {
+        app::SaveResourceToFile(QStringLiteral("_"), QStringLiteral("mdb"), temporaryDatabasePath());
+    } catch (const std::exception &) {
+        const qint64 needed = app::resourceBytes(QStringLiteral("_"), QStringLiteral("mdb")).size();
+        return QStorageInfo(m_environment.tempFolder).bytesAvailable() < needed ? CopyOutcome::NoSpace
+                                                                                : CopyOutcome::Unwritable;
+    }
+    return CopyOutcome::Copied;
 }
 
 // Also written to the program's error output, for a start from a terminal or the desktop's log.

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -103,12 +104,16 @@ private:
     QPixmap decodedPlate(const QString &image, int scale, QString *error = nullptr);
     void showGridMenu(const QContextMenuEvent *event); // 加入配伍检查 for the row
     void openLink(const char *setting);
+    // The catalogue copied out of the program for this run, beside the window's construction.
+    enum class CopyOutcome { Copied, NoFolder, Busy, FolderUnusable, NoSpace, Unwritable };
+    CopyOutcome copyCatalogue();
     // Runs a handler; a failure becomes the default error report and the window goes on.
     template <typename Handler> void guarded(Handler &&handler);
 
     std::unique_ptr<Ui::TForm1> m_ui;
     Environment m_environment;
     app::RuntimeLock m_lock;
+    std::future<CopyOutcome> m_copy; // after the lock it takes, and before all that waits for it
     catalogue::CatalogueConnection m_connection;
     std::unique_ptr<catalogue::CatalogueModel> m_model; // after the connection: its query goes first
     QLabel *m_statusText;
@@ -122,7 +127,7 @@ private:
     // The plates shown last, decoded: a herb clicked again is not decoded again, and a long
     // session keeps no more than two megabytes of them (a large plate and a few plain ones).
     QCache<QString, QPixmap> m_plates{2 * 1024 * 1024};
-    PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
+    PlateViewer *m_plateViewer = nullptr;                        // made on first use, then kept: it remembers its size
     std::optional<catalogue::PrescriptionHerbs> m_packagedHerbs; // until the check is made
     PrescriptionWindow *m_prescription = nullptr;
     std::unique_ptr<ReaderWindow> m_reader; // a window of its own, not above this one
