@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                static_cast<qsizetype>(size - 1 - keyLength));
 
     const QByteArray plain = DecipherHexText(value, key);
-    if (plain != qorvanel::testsupport::openSslDecipherHex(FoldKeyText(key), value)) {
+    const QByteArray reference = qorvanel::testsupport::openSslDecipherHex(FoldKeyText(key), value);
+    if (plain != reference) {
         std::abort();
     }
     // The block operation alone, in both orders, on the input's first eight bytes.
@@ -52,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         }
     }
-    decipherField(QString::fromLatin1(value), key);
+    // A character beyond ASCII is never a hex digit, whichever way it reaches the codec.
+    if (decipherField(QString::fromLatin1(value), key) != fromAnsi(reference)) {
+        std::abort();
+    }
     toAnsi(fromAnsi(value));
     return 0;
 }

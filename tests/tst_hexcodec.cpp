@@ -91,6 +91,8 @@ private slots:
     void ansiText();
     void catalogueValues_data();
     void catalogueValues();
+    void decipherStoredText_data();
+    void decipherStoredText();
     void agreesWithOpenSsl_data();
     void agreesWithOpenSsl();
     void agreesWithOpenSslOnRandomValues();
@@ -207,6 +209,27 @@ void TestHexCodec::catalogueValues()
     QFETCH(QString, expected);
     QCOMPARE(fromAnsi(DecipherHexText(stored, DecipherKey)), expected);
     QCOMPARE(decipherField(QString::fromLatin1(stored), DecipherKey), expected);
+}
+
+void TestHexCodec::decipherStoredText_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+
+    const QString value = QString::fromLatin1(encipheredHex(gbk(QStringLiteral("甘草"))));
+    QTest::newRow("ASCII digits") << value << QStringLiteral("甘草");
+    QTest::newRow("lower case") << value.toLower() << QStringLiteral("甘草");
+    QTest::newRow("Latin-1 letter") << QString(value + QChar(0xE9)) << QString();
+    QTest::newRow("Chinese character") << QString(QStringLiteral("中") + value) << QString();
+    QTest::newRow("no GBK form") << QString(value + QStringLiteral("\U0001F33F")) << QString();
+    QTest::newRow("full-width digits") << QStringLiteral("ＡＢ１２") << QString();
+}
+
+void TestHexCodec::decipherStoredText()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    QCOMPARE(decipherField(stored, DecipherKey), expected);
 }
 
 void TestHexCodec::agreesWithOpenSsl_data()
