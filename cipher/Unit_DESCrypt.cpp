@@ -126,32 +126,49 @@ template <std::size_t... S> constexpr bool expansionGroupsMatch(std::index_seque
 }
 static_assert(expansionGroupsMatch(std::make_index_sequence<8>{}));
 
-// Exchanges the bits of a selected by mask with those of b that lie shift places further down.
-constexpr void swapBits(std::uint32_t &a, std::uint32_t &b, int shift, std::uint32_t mask) noexcept
+// An exchange of the bits of one half selected by mask with those of the other that lie shift places
+// further down; leftFirst: the selected bits are in L.
+struct BitExchange
 {
-    const std::uint32_t t = ((a >> shift) ^ b) & mask;
-    b ^= t;
-    a ^= t << shift;
-}
+    bool leftFirst;
+    int shift;
+    std::uint32_t mask;
+};
 
 // IP is a transposition of the block as an 8 x 8 bit matrix, done by five exchanges of bit groups.
-constexpr void initialPermutation(std::uint32_t &l, std::uint32_t &r) noexcept
+// Each exchange undoes itself, so the same five in reverse order give IP⁻¹.
+constexpr std::array<BitExchange, 5> IPExchanges = {{
+    {true, 4, 0x0F0F0F0FU},
+    {true, 16, 0x0000FFFFU},
+    {false, 2, 0x33333333U},
+    {false, 8, 0x00FF00FFU},
+    {true, 1, 0x55555555U},
+}};
+
+constexpr void exchange(const BitExchange &e, std::uint32_t &l, std::uint32_t &r) noexcept
 {
-    swapBits(l, r, 4, 0x0F0F0F0FU);
-    swapBits(l, r, 16, 0x0000FFFFU);
-    swapBits(r, l, 2, 0x33333333U);
-    swapBits(r, l, 8, 0x00FF00FFU);
-    swapBits(l, r, 1, 0x55555555U);
+    std::uint32_t &a = e.leftFirst ? l : r;
+    std::uint32_t &b = e.leftFirst ? r : l;
+    const std::uint32_t t = ((a >> e.shift) ^ b) & e.mask;
+    b ^= t;
+    a ^= t << e.shift;
 }
 
-// Each exchange undoes itself, so the same five in reverse order give IP⁻¹.
+// Folded over the indices, so that every exchange is fixed when compiled; IP⁻¹ takes them backwards.
+template <bool Inverse, std::size_t... I>
+constexpr void exchangeAll(std::uint32_t &l, std::uint32_t &r, std::index_sequence<I...>) noexcept
+{
+    (exchange(IPExchanges[Inverse ? IPExchanges.size() - 1 - I : I], l, r), ...);
+}
+
+constexpr void initialPermutation(std::uint32_t &l, std::uint32_t &r) noexcept
+{
+    exchangeAll<false>(l, r, std::make_index_sequence<IPExchanges.size()>{});
+}
+
 constexpr void finalPermutation(std::uint32_t &l, std::uint32_t &r) noexcept
 {
-    swapBits(l, r, 1, 0x55555555U);
-    swapBits(r, l, 8, 0x00FF00FFU);
-    swapBits(r, l, 2, 0x33333333U);
-    swapBits(l, r, 16, 0x0000FFFFU);
-    swapBits(l, r, 4, 0x0F0F0F0FU);
+    exchangeAll<true>(l, r, std::make_index_sequence<IPExchanges.size()>{});
 }
 
 // Both permutations are linear, so agreeing with the tables on every single bit proves them.
