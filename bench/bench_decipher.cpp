@@ -2,6 +2,7 @@
 // Prints the ratio of the two mean times after the usual table.
 #include "AnsiText.h"
 #include "BuildSettings.h"
+#include "DecipherField.h"
 #include "OpenSslDes.h"
 #include "RatioReporter.h"
 #include "Unit_DESCrypt.h"
@@ -43,6 +44,17 @@ void BM_DecipherHexText(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * value.size() / 2);
 }
 BENCHMARK(BM_DecipherHexText);
+
+// What the description shows: the stored text to GBK bytes, deciphered, and back to text.
+void BM_DecipherField(benchmark::State &state)
+{
+    const QString stored = QString::fromLatin1(columnValue());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decipherField(stored, DecipherKey));
+    }
+    state.SetBytesProcessed(state.iterations() * stored.size() / 2);
+}
+BENCHMARK(BM_DecipherField);
 
 // The same job with OpenSSL doing the DES: hex to bytes, key set up per value, cut at the first zero.
 void BM_OpenSslDesEcb(benchmark::State &state)

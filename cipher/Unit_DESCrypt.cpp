@@ -1,7 +1,9 @@
 #include "Unit_DESCrypt.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
-#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace qorvanel::cipher {
@@ -74,30 +76,144 @@ constexpr auto makeSubkeySelectTable()
     return table;
 }
 
-constexpr auto makeSBoxBitTable()
+// Halves and blocks are words whose most significant bit is FIPS bit 1.
+constexpr std::uint32_t wordBit(unsigned k) noexcept
 {
-    std::array<std::array<std::array<Bit, 64>, 8>, 4> table{};
+    return std::uint32_t{1} << (32 - k);
+}
+
+// [s][x]: P of S-box s + 1's output for the six input bits x = b1 b2 b3 b4 b5 b6, placed where P sends
+// it in the 32-bit result, so that a round is eight lookups ORed together.
+constexpr auto makeSBoxPermutationTable()
+{
+    std::array<std::array<std::uint32_t, 64>, 8> table{};
     for (std::size_t s = 0; s < 8; ++s) {
-        for (std::size_t x = 0; x < 64; ++x) {
-            const std::uint8_t value = SBoxes[s][x];
-            for (std::size_t q = 0; q < 4; ++q) {
-                table[q][s][x] = (value >> (3 - q)) & 1U;
+        for (unsigned x = 0; x < 64; ++x) {
+            const unsigned row = (x >> 4 & 2U) | (x & 1U);
+            const unsigned column = x >> 1 & 0xFU;
+            const unsigned value = SBoxes[s][row * 16 + column];
+            for (unsigned t = 1; t <= 32; ++t) {
+                const unsigned source = Permutation[t - 1] - 1U; // 0-based bit of the S-box outputs
+                if (source / 4 == s && (value >> (3 - source % 4) & 1U) != 0) {
+                    table[s][x] |= wordBit(t);
+                }
             }
         }
     }
     return table;
 }
+constexpr auto SBoxPermutationTable = makeSBoxPermutationTable();
 
-// Where S-box output bit o (0-based) lands in the iteration's output: the inverse of P.
-constexpr auto makePermutationTarget()
+// E gives S-box s (from 0) the bits 4s to 4s + 5 of R, numbered from 1 and wrapping round at 32: one
+// rotation brings them to the bottom six bits.
+template <std::size_t S> constexpr std::uint32_t expansionGroup(std::uint32_t r) noexcept
 {
-    std::array<std::uint8_t, 32> target{};
-    for (std::size_t t = 0; t < 32; ++t) {
-        target[Permutation[t] - 1U] = static_cast<std::uint8_t>(t);
-    }
-    return target;
+    return std::rotr(r, 27 - 4 * static_cast<int>(S)) & 0x3FU;
 }
-constexpr auto PermutationTarget = makePermutationTarget();
+
+template <std::size_t... S> constexpr bool expansionGroupsMatch(std::index_sequence<S...>)
+{
+    for (unsigned k = 1; k <= 32; ++k) {
+        const std::array<std::uint32_t, 8> groups = {expansionGroup<S>(wordBit(k))...};
+        for (std::size_t j = 0; j < 48; ++j) {
+            const bool selected = (groups[j / 6] >> (5 - j % 6) & 1U) != 0;
+            if (selected != (Expansion[j] == k)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(expansionGroupsMatch(std::make_index_sequence<8>{}));
+
+// An exchange of the bits of one half selected by mask with those of the other that lie shift places
+// further down; leftFirst: the selected bits are in L.
+struct BitExchange
+{
+    bool leftFirst;
+    int shift;
+    std::uint32_t mask;
+};
+
+// IP is a transposition of the block as an 8 x 8 bit matrix, done by five exchanges of bit groups.
+// Each exchange undoes itself, so the same five in reverse order give IP⁻¹.
+constexpr std::array<BitExchange, 5> IPExchanges = {{
+    {true, 4, 0x0F0F0F0FU},
+    {true, 16, 0x0000FFFFU},
+    {false, 2, 0x33333333U},
+    {false, 8, 0x00FF00FFU},
+    {true, 1, 0x55555555U},
+}};
+
+constexpr void exchange(const BitExchange &e, std::uint32_t &l, std::uint32_t &r) noexcept
+{
+    std::uint32_t &a = e.leftFirst ? l : r;
+    std::uint32_t &b = e.leftFirst ? r : l;
+    const std::uint32_t t = ((a >> e.shift) ^ b) & e.mask;
+    b ^= t;
+    a ^= t << e.shift;
+}
+
+// Folded over the indices, so that every exchange is fixed when compiled; IP⁻¹ takes them backwards.
+template <bool Inverse, std::size_t... I>
+constexpr void exchangeAll(std::uint32_t &l, std::uint32_t &r, std::index_sequence<I...>) noexcept
+{
+    (exchange(IPExchanges[Inverse ? IPExchanges.size() - 1 - I : I], l, r), ...);
+}
+
+constexpr void initialPermutation(std::uint32_t &l, std::uint32_t &r) noexcept
+{
+    exchangeAll<false>(l, r, std::make_index_sequence<IPExchanges.size()>{});
+}
+
+constexpr void finalPermutation(std::uint32_t &l, std::uint32_t &r) noexcept
+{
+    exchangeAll<true>(l, r, std::make_index_sequence<IPExchanges.size()>{});
+}
+
+// Both permutations are linear, so agreeing with the tables on every single bit proves them.
+template <typename Permute> constexpr bool permutesAs(const std::array<std::uint8_t, 64> &table, Permute permute)
+{
+    for (unsigned k = 1; k <= 64; ++k) {
+        std::uint32_t l = k <= 32 ? wordBit(k) : 0;
+        std::uint32_t r = k > 32 ? wordBit(k - 32) : 0;
+        permute(l, r);
+        for (unsigned i = 1; i <= 64; ++i) {
+            const bool set = ((i <= 32 ? l : r) & wordBit(i <= 32 ? i : i - 32)) != 0;
+            if (set != (table[i - 1] == k)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(permutesAs(IP, initialPermutation));
+static_assert(permutesAs(IPInverse, finalPermutation));
+
+// A subkey as the eight 6-bit groups that meet the eight S-boxes.
+using PackedSubkey = std::array<std::uint8_t, 8>;
+using PackedSchedule = std::array<PackedSubkey, 16>;
+
+template <std::size_t... S>
+inline std::uint32_t feistel(std::uint32_t r, const PackedSubkey &k, std::index_sequence<S...>) noexcept
+{
+    return (SBoxPermutationTable[S][expansionGroup<S>(r) ^ k[S]] | ...);
+}
+
+std::uint64_t runBlock(const PackedSchedule &schedule, std::uint64_t block) noexcept
+{
+    auto l = static_cast<std::uint32_t>(block >> 32);
+    auto r = static_cast<std::uint32_t>(block);
+    initialPermutation(l, r);
+    // Two iterations at a time, so that L and R trade roles instead of places.
+    for (std::size_t i = 0; i < 16; i += 2) {
+        l ^= feistel(r, schedule[i], std::make_index_sequence<8>{});
+        r ^= feistel(l, schedule[i + 1], std::make_index_sequence<8>{});
+    }
+    // The preoutput is R then L.
+    finalPermutation(r, l);
+    return std::uint64_t{r} << 32 | l;
+}
 
 // Bit k (1-based, FIPS numbering) of an 8-byte string.
 inline Bit bitOf(const std::uint8_t *bytes, unsigned k) noexcept
@@ -105,81 +221,86 @@ inline Bit bitOf(const std::uint8_t *bytes, unsigned k) noexcept
     return static_cast<Bit>((bytes[(k - 1) / 8] >> (7 - (k - 1) % 8)) & 1U);
 }
 
-// The permutations are expanded at compile time, so each bit moves between fixed positions.
-template <std::size_t... I>
-inline void initialPermutation(const std::uint8_t *input, std::index_sequence<I...>) noexcept
+void makeSchedule(const DesKey &key, std::uint8_t direction, std::array<Bit, 56> &keyBits,
+                  std::array<std::array<Bit, 48>, 16> &subkeys) noexcept
 {
-    ((BlockBits[I] = bitOf(input, IP[I])), ...);
-}
-
-template <std::size_t... I> inline void finalPermutation(std::uint8_t *output, std::index_sequence<I...>) noexcept
-{
-    // Preoutput is R then L: position p (1-based) of it is R[p] for p <= 32, else L[p - 32].
-    constexpr auto preoutput = [](std::size_t p) { return p <= 32 ? 32 + p - 1 : p - 32 - 1; };
-    std::array<std::uint8_t, 8> bytes{};
-    ((bytes[I / 8] |= static_cast<std::uint8_t>(BlockBits[preoutput(IPInverse[I])] << (7 - I % 8))), ...);
-    for (std::size_t i = 0; i < 8; ++i) {
-        output[i] = bytes[i];
+    for (std::size_t i = 0; i < 56; ++i) {
+        keyBits[i] = bitOf(key.data(), PC1[i]);
+    }
+    for (std::size_t r = 0; r < 16; ++r) {
+        auto &slot = subkeys[direction == DecipherOrder ? 15 - r : r];
+        for (std::size_t j = 0; j < 48; ++j) {
+            slot[j] = keyBits[SubkeySelectTable[r][j] - 1U];
+        }
     }
 }
 
-template <std::size_t S> inline void sBoxRound(const std::array<Bit, 48> &k) noexcept
+PackedSchedule pack(const std::array<std::array<Bit, 48>, 16> &subkeys) noexcept
 {
-    constexpr std::size_t e = 6 * S;
-    const Bit *r = &BlockBits[32];
-    const unsigned b1 = r[Expansion[e + 0] - 1] ^ k[e + 0];
-    const unsigned b2 = r[Expansion[e + 1] - 1] ^ k[e + 1];
-    const unsigned b3 = r[Expansion[e + 2] - 1] ^ k[e + 2];
-    const unsigned b4 = r[Expansion[e + 3] - 1] ^ k[e + 3];
-    const unsigned b5 = r[Expansion[e + 4] - 1] ^ k[e + 4];
-    const unsigned b6 = r[Expansion[e + 5] - 1] ^ k[e + 5];
-    const unsigned x = b1 << 5 | b6 << 4 | b2 << 3 | b3 << 2 | b4 << 1 | b5;
-    [&]<std::size_t... Q>(std::index_sequence<Q...>)
+    PackedSchedule packed{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        for (std::size_t j = 0; j < 48; ++j) {
+            packed[i][j / 6] = static_cast<std::uint8_t>(packed[i][j / 6] << 1 | subkeys[i][j]);
+        }
+    }
+    return packed;
+}
+
+// What DesDecipherBlock runs on: the schedule of the last MakeSubkeys, packed.
+PackedSchedule CurrentSchedule{};
+
+// Every stored value is under the one build-set key, so its schedule is made once; another key costs
+// only its own. One entry per thread: callers on different threads share nothing.
+const PackedSchedule &decipheringSchedule(const DesKey &key) noexcept
+{
+    struct Entry
     {
-        ((BlockBits[64 + PermutationTarget[4 * S + Q]] =
-              BlockBits[PermutationTarget[4 * S + Q]] ^ SBoxBitTable[Q][S][x]),
-         ...);
+        bool made = false;
+        DesKey key{};
+        PackedSchedule schedule{};
+    };
+    thread_local Entry last;
+    if (!last.made || last.key != key) {
+        std::array<Bit, 56> keyBits{};
+        std::array<std::array<Bit, 48>, 16> subkeys{};
+        makeSchedule(key, DecipherOrder, keyBits, subkeys);
+        last = {true, key, pack(subkeys)};
     }
-    (std::make_index_sequence<4>{});
+    return last.schedule;
 }
 
-template <std::size_t... S> inline void feistel(const std::array<Bit, 48> &k, std::index_sequence<S...>) noexcept
+std::uint64_t loadBlock(const std::uint8_t *bytes) noexcept
 {
-    (sBoxRound<S>(k), ...);
+    std::uint64_t block = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        block = block << 8 | bytes[i];
+    }
+    return block;
+}
+
+void storeBlock(std::uint64_t block, std::uint8_t *bytes) noexcept
+{
+    for (std::size_t i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(block >> (56 - 8 * i));
+    }
 }
 
 } // namespace
 
 std::array<Bit, 56> KeyBits{};
 std::array<std::array<Bit, 48>, 16> SubkeySchedule{};
-std::array<Bit, 96> BlockBits{};
 
 constinit const std::array<std::array<std::uint8_t, 48>, 16> SubkeySelectTable = makeSubkeySelectTable();
-constinit const std::array<std::array<std::array<Bit, 64>, 8>, 4> SBoxBitTable = makeSBoxBitTable();
 
 void MakeSubkeys(const DesKey &key, std::uint8_t direction) noexcept
 {
-    for (std::size_t i = 0; i < 56; ++i) {
-        KeyBits[i] = bitOf(key.data(), PC1[i]);
-    }
-    for (std::size_t r = 0; r < 16; ++r) {
-        auto &slot = SubkeySchedule[direction == DecipherOrder ? 15 - r : r];
-        for (std::size_t j = 0; j < 48; ++j) {
-            slot[j] = KeyBits[SubkeySelectTable[r][j] - 1U];
-        }
-    }
+    makeSchedule(key, direction, KeyBits, SubkeySchedule);
+    CurrentSchedule = pack(SubkeySchedule);
 }
 
 void DesDecipherBlock(const std::uint8_t *input, std::uint8_t *output) noexcept
 {
-    initialPermutation(input, std::make_index_sequence<64>{});
-    for (const auto &subkey : SubkeySchedule) {
-        feistel(subkey, std::make_index_sequence<8>{});
-        // L takes R and R takes the next R: two 32-byte moves rather than 64 single bytes.
-        std::memcpy(&BlockBits[0], &BlockBits[32], 32);
-        std::memcpy(&BlockBits[32], &BlockBits[64], 32);
-    }
-    finalPermutation(output, std::make_index_sequence<64>{});
+    storeBlock(runBlock(CurrentSchedule, loadBlock(input)), output);
 }
 
 DesKey FoldKeyText(QByteArrayView keyText) noexcept
@@ -207,34 +328,61 @@ constexpr auto HexValue = [] {
     return table;
 }();
 
+// Up to sixteen digits as one block: each pair is a byte, a lone last digit a byte of its own, and a
+// short block is zero-filled. Nothing when a character is not a hex digit.
+std::optional<std::uint64_t> hexBlock(QByteArrayView digits) noexcept
+{
+    std::uint64_t block = 0;
+    std::uint8_t seen = 0; // NotHex has the high bits that no digit has
+    qsizetype i = 0;
+    for (; i + 1 < digits.size(); i += 2) {
+        const std::uint8_t high = HexValue[static_cast<std::uint8_t>(digits[i])];
+        const std::uint8_t low = HexValue[static_cast<std::uint8_t>(digits[i + 1])];
+        seen |= high | low;
+        block = block << 8 | static_cast<std::uint64_t>(high << 4 | low);
+    }
+    if (i < digits.size()) {
+        const std::uint8_t lone = HexValue[static_cast<std::uint8_t>(digits[i])];
+        seen |= lone;
+        block = block << 8 | lone;
+        i += 2;
+    }
+    if ((seen & 0xF0U) != 0) {
+        return std::nullopt;
+    }
+    return i < 16 ? block << (4 * (16 - i)) : block;
+}
+
 } // namespace
 
 QByteArray DecipherHexText(QByteArrayView value, QByteArrayView keyText) noexcept
 {
     try {
-        MakeSubkeys(FoldKeyText(keyText), DecipherOrder);
-
-        // A last single digit is a byte of its own, and a short last block is zero-filled.
-        const qsizetype byteCount = (value.size() + 1) / 2;
-        QByteArray bytes((byteCount + 7) / 8 * 8, '\0');
-        auto *data = reinterpret_cast<std::uint8_t *>(bytes.data());
-        for (qsizetype i = 0; i < value.size(); i += 2) {
-            const std::uint8_t high = HexValue[static_cast<std::uint8_t>(value[i])];
-            const std::uint8_t low = i + 1 < value.size() ? HexValue[static_cast<std::uint8_t>(value[i + 1])] : 0;
-            if (high == NotHex || low == NotHex) {
+        const PackedSchedule &schedule = decipheringSchedule(FoldKeyText(keyText));
+        const qsizetype blockCount = (value.size() + 15) / 16;
+        QByteArray text(blockCount * 8, Qt::Uninitialized);
+        auto *out = reinterpret_cast<std::uint8_t *>(text.data());
+        // The text ends before the first zero byte; the blocks after it are only checked.
+        qsizetype end = -1;
+        for (qsizetype b = 0; b < blockCount; ++b) {
+            const auto block = hexBlock(value.sliced(16 * b, std::min<qsizetype>(16, value.size() - 16 * b)));
+            if (!block) {
                 return {};
             }
-            data[i / 2] = static_cast<std::uint8_t>(i + 1 < value.size() ? high << 4 | low : high);
+            if (end >= 0) {
+                continue;
+            }
+            storeBlock(runBlock(schedule, *block), out + 8 * b);
+            for (qsizetype i = 8 * b; i < 8 * b + 8 && end < 0; ++i) {
+                if (out[i] == 0) {
+                    end = i;
+                }
+            }
         }
-
-        for (qsizetype offset = 0; offset < bytes.size(); offset += 8) {
-            DesDecipherBlock(data + offset, data + offset);
-        }
-        const qsizetype end = bytes.indexOf('\0');
         if (end >= 0) {
-            bytes.truncate(end);
+            text.truncate(end);
         }
-        return bytes;
+        return text;
     } catch (...) {
         return {};
     }

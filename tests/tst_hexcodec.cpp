@@ -1,13 +1,20 @@
 // The enciphered text codec: hexadecimal DES-ECB text back to ANSI text, and the GBK conversions.
 #include "AnsiText.h"
 #include "BuildSettings.h"
+#include "DecipherField.h"
 #include "OpenSslDes.h"
 #include "Unit_DESCrypt.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using namespace qorvanel::cipher;
 using qorvanel::settings::DecipherKey;
+using qorvanel::testsupport::openSslDecipherHex;
 using qorvanel::testsupport::openSslDesEcb;
 
 namespace {
@@ -29,6 +36,46 @@ QByteArray openSslDecipher(const QByteArray &block)
     return openSslDesEcb(FoldKeyText(DecipherKey), block, false);
 }
 
+// Half the time the build's key text, so that both a kept schedule and a new one are used.
+QByteArray randomKeyText(QRandomGenerator &random)
+{
+    if (random.bounded(2) == 0) {
+        return DecipherKey;
+    }
+    QByteArray keyText(random.bounded(13), Qt::Uninitialized);
+    for (char &c : keyText) {
+        c = static_cast<char>(random.bounded(256));
+    }
+    return keyText;
+}
+
+// A value as the data tools store it (with zero bytes at random places, so that the text ends
+// anywhere), or digits of any case and length, or either with one stray byte somewhere.
+QByteArray randomValue(QRandomGenerator &random, QByteArrayView keyText)
+{
+    QByteArray value;
+    if (random.bounded(2) == 0) {
+        QByteArray plain(8 * random.bounded(1, 6), Qt::Uninitialized);
+        for (char &c : plain) {
+            c = random.bounded(10) == 0 ? '\0' : static_cast<char>(random.bounded(1, 256));
+        }
+        value = openSslDesEcb(FoldKeyText(keyText), plain, true).toHex();
+    } else {
+        static constexpr char digits[] = "0123456789abcdefABCDEF";
+        value.resize(random.bounded(50));
+        for (char &c : value) {
+            c = digits[random.bounded(22)];
+        }
+    }
+    if (random.bounded(2) == 0) {
+        value = value.toUpper();
+    }
+    if (!value.isEmpty() && random.bounded(8) == 0) {
+        value[random.bounded(value.size())] = static_cast<char>(random.bounded(256));
+    }
+    return value;
+}
+
 } // namespace
 
 class TestHexCodec : public QObject
@@ -42,6 +89,15 @@ private slots:
     void foldKeyText();
     void keysDifferingInLowestBitAgree();
     void ansiText();
+    void catalogueValues_data();
+    void catalogueValues();
+    void decipherStoredText_data();
+    void decipherStoredText();
+    void agreesWithOpenSsl_data();
+    void agreesWithOpenSsl();
+    void agreesWithOpenSslOnRandomValues();
+    void leavesSharedScheduleAlone();
+    void threadsKeepTheirOwnKeys();
 };
 
 void TestHexCodec::decipher_data()
@@ -128,6 +184,149 @@ void TestHexCodec::ansiText()
     QCOMPARE(bytes->left(2), QByteArray("\xB8\xCA")); // 甘 in GB 2312
     QCOMPARE(fromAnsi(*bytes), text);
     QVERIFY(!toAnsi(QStringLiteral("a\U0001F33Fb")).has_value());
+}
+
+void TestHexCodec::catalogueValues_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("expected");
+
+    // Values of the shipped catalogue as they are stored, and what they have always read.
+    QTest::newRow("紫苏梗 用法, two blocks")
+        << QByteArray("A2B65669E89F0989A0284F9B423DEC48") << QStringLiteral("煎服，5～10g。");
+    QTest::newRow("满山红 功能") << QByteArray("A606F1544E1554F2DAC1BECAA227CD17815CF1FA47079992CE8F80EDD2B75305")
+                                 << QStringLiteral("止咳祛痰。用于咳嗽气喘痰多。");
+    QTest::newRow("当归 禁忌") << QByteArray("E364C25FEF0466D1F998D955D029FF77328D66FB322683C84FA1162CC3677B85")
+                               << QStringLiteral("湿盛中满、大便泄泻者忌服。");
+    QTest::newRow("人参 禁忌") << QByteArray("9CF1C9DB73CA201744E167571D6A50B2B67EEE275C58C3A4BD9C1C4DD5289A7C6C4C3D69"
+                                             "946120A5845911E99B192D3EA1B75E1BCBBB9D9D")
+                               << QStringLiteral("不宜与藜芦、五灵脂同用。实证、热证而正气不虚者忌服。");
+}
+
+void TestHexCodec::catalogueValues()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, expected);
+    QCOMPARE(fromAnsi(DecipherHexText(stored, DecipherKey)), expected);
+    QCOMPARE(decipherField(QString::fromLatin1(stored), DecipherKey), expected);
+}
+
+void TestHexCodec::decipherStoredText_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+
+    const QString value = QString::fromLatin1(encipheredHex(gbk(QStringLiteral("甘草"))));
+    QTest::newRow("ASCII digits") << value << QStringLiteral("甘草");
+    QTest::newRow("lower case") << value.toLower() << QStringLiteral("甘草");
+    QTest::newRow("Latin-1 letter") << QString(value + QChar(0xE9)) << QString();
+    QTest::newRow("Chinese character") << QString(QStringLiteral("中") + value) << QString();
+    QTest::newRow("no GBK form") << QString(value + QStringLiteral("\U0001F33F")) << QString();
+    QTest::newRow("full-width digits") << QStringLiteral("ＡＢ１２") << QString();
+}
+
+void TestHexCodec::decipherStoredText()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    QCOMPARE(decipherField(stored, DecipherKey), expected);
+}
+
+void TestHexCodec::agreesWithOpenSsl_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("keyText");
+
+    const QByteArray fourBlocks = encipheredHex("Four blocks of plain text, 32 b.");
+    for (const int digits : {1, 2, 15, 17, 31, 33, 63}) {
+        QTest::addRow("%d digits", digits) << fourBlocks.left(digits) << QByteArray(DecipherKey);
+    }
+    QTest::newRow("empty key text") << encipheredHex("no key", "") << QByteArray();
+    QTest::newRow("nine-byte key text") << encipheredHex("folded", "123456789") << QByteArray("123456789");
+    QTest::newRow("key text of GBK bytes")
+        << encipheredHex("甘草", "\xB8\xCA\xB2\xDD") << QByteArray("\xB8\xCA\xB2\xDD");
+    QTest::newRow("other key than the value's") << fourBlocks << QByteArray("R");
+    QTest::newRow("zero ends the first block")
+        << encipheredHex(QByteArray("1234567\0ABCDEFGH", 16)) << QByteArray(DecipherKey);
+    QTest::newRow("zero starts the second block")
+        << encipheredHex(QByteArray("12345678\0BCDEFGH", 16)) << QByteArray(DecipherKey);
+    // Blocks after the end of the text still have to be hexadecimal.
+    QTest::newRow("bad digit after the text ended")
+        << QByteArray(encipheredHex(QByteArray("AB\0", 3)) + fourBlocks.left(20) + "x" + fourBlocks.mid(21))
+        << QByteArray(DecipherKey);
+    QTest::newRow("bad lone last digit") << QByteArray(fourBlocks + "G") << QByteArray(DecipherKey);
+}
+
+void TestHexCodec::agreesWithOpenSsl()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, keyText);
+    QCOMPARE(DecipherHexText(value, keyText), openSslDecipherHex(FoldKeyText(keyText), value));
+}
+
+void TestHexCodec::agreesWithOpenSslOnRandomValues()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    for (int round = 0; round < 4000; ++round) {
+        const QByteArray keyText = randomKeyText(random);
+        const QByteArray value = randomValue(random, keyText);
+        const QByteArray ours = DecipherHexText(value, keyText);
+        const QByteArray expected = openSslDecipherHex(FoldKeyText(keyText), value);
+        if (ours != expected) {
+            QFAIL(qPrintable(QStringLiteral("key text %1, value %2: ours %3, OpenSSL %4")
+                                 .arg(QString::fromLatin1(keyText.toHex()), QString::fromLatin1(value.toHex()),
+                                      QString::fromLatin1(ours.toHex()), QString::fromLatin1(expected.toHex()))));
+        }
+    }
+}
+
+// The data tools encipher block by block through the shared schedule; deciphering a value meanwhile
+// must not change their key.
+void TestHexCodec::leavesSharedScheduleAlone()
+{
+    const DesKey key = FoldKeyText("tools");
+    MakeSubkeys(key, EncipherOrder);
+    const auto schedule = SubkeySchedule;
+    QCOMPARE(DecipherHexText(encipheredHex("other"), DecipherKey), QByteArray("other"));
+    QCOMPARE(SubkeySchedule, schedule);
+
+    const QByteArray plain("8 bytes.");
+    QByteArray block(8, '\0');
+    DesDecipherBlock(reinterpret_cast<const std::uint8_t *>(plain.constData()),
+                     reinterpret_cast<std::uint8_t *>(block.data()));
+    QCOMPARE(block, openSslDesEcb(key, plain, true));
+}
+
+void TestHexCodec::threadsKeepTheirOwnKeys()
+{
+    struct Work
+    {
+        QByteArray keyText;
+        QByteArray value;
+        QByteArray expected;
+    };
+    std::vector<Work> work;
+    for (const char *keyText : {"Q", "R", "T", "key of a tool"}) {
+        const QByteArray expected = "deciphered under " + QByteArray(keyText);
+        work.push_back({keyText, encipheredHex(expected, keyText), expected});
+    }
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (const Work &w : work) {
+        threads.emplace_back([&w, &wrong] {
+            for (int i = 0; i < 2000; ++i) {
+                if (DecipherHexText(w.value, w.keyText) != w.expected) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    QCOMPARE(wrong.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHexCodec)

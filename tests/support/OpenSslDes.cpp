@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -58,6 +59,23 @@ QByteArray cutAtFirstZero(QByteArray bytes)
         bytes.truncate(zero);
     }
     return bytes;
+}
+
+QByteArray openSslDecipherHex(const std::array<std::uint8_t, 8> &key, QByteArrayView value)
+{
+    const auto isHexDigit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    if (!std::all_of(value.begin(), value.end(), isHexDigit)) {
+        return {};
+    }
+    QByteArray bytes;
+    for (qsizetype i = 0; i < value.size(); i += 2) {
+        bytes.append(static_cast<char>(
+            value.sliced(i, std::min<qsizetype>(2, value.size() - i)).toByteArray().toUInt(nullptr, 16)));
+    }
+    bytes.append((8 - bytes.size() % 8) % 8, '\0');
+    return cutAtFirstZero(openSslDesEcb(key, bytes, false));
 }
 
 QByteArray readFile(const QString &path)
