@@ -1,5 +1,5 @@
-// What the prescription check costs on the packaged catalogue: reading its herbs (once the window is up); at each
-// change of its list, checking and writing the report, for lists of 50 and 574 herbs and one of
+// What the prescription check costs on the packaged catalogue: reading its herbs once the window is up;
+// at each change of its list, checking and writing the report, for lists of 50 and 574 herbs and one of
 // 5,000 (every herb several times, each with a dose); and reading which herbs the grid has edited,
 // which an edit in the grid or showing the window does. Prints one line a figure, beside
 // one frame at 60 Hz, in the table format of scripts/bench.sh.
@@ -68,7 +68,8 @@ int main(int argc, char **argv)
         reads.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(reads.begin(), reads.end());
-    std::printf("reading the check's herbs after the first frame\t%.2f\tms\tone frame at 60 Hz\t%.2f\n", reads[2], FrameMs);
+    std::printf("reading the check's herbs after the first frame\t%.2f\tms\tone frame at 60 Hz\t%.2f\n", reads[2],
+                FrameMs);
     const catalogue::PrescriptionCatalogue herbs(connection);
     const QList<qint64> &all = herbs.numbers();
     QList<qint64> thousands;
