@@ -9,8 +9,10 @@
 #include <QCache>
 #include <QLabel>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -27,6 +29,7 @@ namespace qorvanel::ui {
 
 class PlateViewer;
 class PrescriptionWindow;
+struct Picture;
 class ReaderWindow;
 
 // Where the window finds and puts things, and how it tells the user. Tests pass their own.
@@ -93,8 +96,11 @@ private:
     void makeFirstRowCurrent();
     void clearPicture();
     // The plate of a 图像 value (scale 1) or the one drawn at twice its size (scale 2), decoded;
-    // null, with the reason in error, when it cannot be read.
-    QPixmap decodedPlate(const QString &image, int scale, QString *error = nullptr);
+    // null, with the reason in error, when it cannot be read. A decode begun by startDecoding for
+    // the same plate is taken over; none is begun for a plate that is kept.
+    QPixmap decodedPlate(const QString &image, int scale, QString *error = nullptr,
+                         std::future<Picture> *started = nullptr);
+    std::future<Picture> startDecoding(const QString &image, int scale);
     void showGridMenu(const QContextMenuEvent *event); // 加入配伍检查 for the row
     void openLink(const char *setting);
     // Runs a handler; a failure becomes the default error report and the window goes on.
@@ -114,6 +120,7 @@ private:
     // The plates shown last, decoded: a herb clicked again is not decoded again, and a long
     // session keeps no more than two megabytes of them (a large plate and a few plain ones).
     QCache<QString, QPixmap> m_plates{2 * 1024 * 1024};
+    QThreadPool m_decoder;                // decodes a clicked herb's plate while its description is laid out
     PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
     PrescriptionWindow *m_prescription = nullptr;
     std::unique_ptr<ReaderWindow> m_reader; // a window of its own, not above this one
