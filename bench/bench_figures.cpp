@@ -7,7 +7,8 @@
 // bench_figures --memory empty|window PROGRAM_FOLDER
 //                                     peak resident memory after showing an empty window, or the
 //                                     window after a warm start (pictures already in PROGRAM_FOLDER)
-//                                     and after ten clicks and ten searches; each line gives the
+//                                     after ten clicks and ten searches, and after a hundred of
+//                                     each (different herbs, other keywords); each line gives the
 //                                     peak and the private memory (smaps_rollup) in kB
 // Every line printed is: figure, value, unit, reference, reference value (tab-separated).
 #include "BuildSettings.h"
@@ -396,23 +397,39 @@ int memoryFigures(const QString &which, const QString &programFolder)
     printMemory("warm start");
 
     auto *grid = window.findChild<QTableView *>(QStringLiteral("DBGrid1"));
-    for (int row = 0; row < 10; ++row) {
-        const QModelIndex index = grid->model()->index(row * 37, 2);
-        grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
-        QCoreApplication::processEvents();
+    auto *keywordBox = window.findChild<QLineEdit *>(QStringLiteral("searchkeyword"));
+    // The herbs' own names are the keywords of the longer session: each search lists other rows.
+    QStringList names;
+    for (int row = 0; row < grid->model()->rowCount(); row += 5) {
+        names << grid->model()->index(row, 2).data().toString();
     }
-    const QStringList keywords = {ChineseKeyword,         PinyinKeyword,          QStringLiteral("清热"),
-                                  QStringLiteral("补气"), QStringLiteral("甘"),   QStringLiteral("黄"),
-                                  QStringLiteral("草"),   QStringLiteral("解表"), QStringLiteral("止血"),
-                                  QStringLiteral("活血")};
-    for (const QString &keyword : keywords) {
-        window.findChild<QLineEdit *>(QStringLiteral("searchkeyword"))->setText(keyword);
-        window.Button_SearchClick();
-        QCoreApplication::processEvents();
-    }
+    const auto click = [&](int from, int to) {
+        for (int herb = from; herb < to; ++herb) {
+            const QModelIndex index = grid->model()->index(herb * 37 % grid->model()->rowCount(), 2);
+            grid->scrollTo(index);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto search = [&](const QStringList &keywords) {
+        for (const QString &keyword : keywords) {
+            keywordBox->setText(keyword);
+            window.Button_SearchClick();
+            QCoreApplication::processEvents();
+        }
+    };
+    click(0, 10);
+    search({ChineseKeyword, PinyinKeyword, QStringLiteral("清热"), QStringLiteral("补气"), QStringLiteral("甘"),
+            QStringLiteral("黄"), QStringLiteral("草"), QStringLiteral("解表"), QStringLiteral("止血"),
+            QStringLiteral("活血")});
     settle();
     printMemory("ten clicks and ten searches");
+    // A long session: a hundred different herbs shown and a hundred searches in all.
+    window.Button_RefreshClick();
+    click(10, 100);
+    search(names.mid(0, 90));
+    settle();
+    printMemory("a hundred clicks and a hundred searches");
     return 0;
 }
 

@@ -23,7 +23,7 @@ export XDG_DATA_HOME="$work/data"
 results="$work/results"
 
 # Whole processes under X: start-up and peak memory beside the empty window, then peak memory
-# in process after a warm start and after ten clicks and ten searches.
+# in process after a warm start, after ten clicks and ten searches, and after a hundred of each.
 cat >"$work/display.sh" <<EOF
 set -e
 openbox >/dev/null 2>&1 & wm=\$!
@@ -70,6 +70,7 @@ awk -F'\t' '
         printf "private memory after a warm start (smaps_rollup)\t%.1f\tMB\tthe empty window\t%.1f\n", private["warm start"] / 1024, emptyPrivate / 1024
         printf "peak memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", kb["ten clicks and ten searches"] / 1024, empty / 1024
         printf "private memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", private["ten clicks and ten searches"] / 1024, emptyPrivate / 1024
+        printf "private memory after a hundred clicks and a hundred searches\t%.1f\tMB\tthe empty window\t%.1f\n", private["a hundred clicks and a hundred searches"] / 1024, emptyPrivate / 1024
     }' "$work/memory" >>"$results"
 
 awk -F'\t' '

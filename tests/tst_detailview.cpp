@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -16,9 +17,11 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
@@ -37,11 +40,16 @@ private slots:
     void clicksThatAreNoCellClicks();
     void pictureNotAFile_data();
     void pictureNotAFile();
+    void descriptionAfterOtherHerbs_data();
+    void descriptionAfterOtherHerbs();
+    void keptPlatesAreBounded();
 
 private:
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) { m_fixture->clickRow(row, button); }
     [[nodiscard]] QString description() const { return m_fixture->control<QTextEdit>("RichEdit1")->toPlainText(); }
     [[nodiscard]] QImage picture() const { return m_fixture->control<QLabel>("Image2")->pixmap().toImage(); }
+    // The rows, among the first forty, whose descriptions are the longest and the shortest.
+    [[nodiscard]] std::pair<int, int> longestAndShortest();
     std::unique_ptr<WindowFixture> m_fixture;
 };
 
@@ -200,6 +208,83 @@ void TestDetailView::pictureNotAFile()
         QVERIFY(!QFileInfo(path).isSymLink() && file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), original);
     }
+}
+
+std::pair<int, int> TestDetailView::longestAndShortest()
+{
+    int longest = 0;
+    int shortest = 0;
+    qsizetype most = 0;
+    qsizetype least = std::numeric_limits<qsizetype>::max();
+    for (int row = 0; row < 40; ++row) {
+        clickRow(row);
+        const qsizetype size = description().size();
+        if (size > most) {
+            most = size;
+            longest = row;
+        }
+        if (size < least) {
+            least = size;
+            shortest = row;
+        }
+    }
+    return {longest, shortest};
+}
+
+void TestDetailView::descriptionAfterOtherHerbs_data()
+{
+    QTest::addColumn<bool>("longerFirst");
+    QTest::newRow("a shorter text after a longer one") << true;
+    QTest::newRow("a longer text after a shorter one") << false;
+}
+
+// The description box shows a herb exactly as a fresh window does, whatever was shown before:
+// no line, scroll range or layout is left over from a longer or shorter text.
+void TestDetailView::descriptionAfterOtherHerbs()
+{
+    QFETCH(bool, longerFirst);
+    const auto [longest, shortest] = longestAndShortest();
+    QVERIFY(longest != shortest);
+    const int shown = longerFirst ? shortest : longest;
+    const int before = longerFirst ? longest : shortest;
+    auto *box = m_fixture->control<QTextEdit>("RichEdit1");
+    clickRow(before);
+    clickRow(shown);
+    const QImage after = box->grab().toImage();
+    const int range = box->verticalScrollBar()->maximum();
+
+    m_fixture = std::make_unique<WindowFixture>();
+    QVERIFY(m_fixture->startShown());
+    clickRow(shown);
+    auto *fresh = m_fixture->control<QTextEdit>("RichEdit1");
+    QCOMPARE(fresh->verticalScrollBar()->maximum(), range);
+    QCOMPARE(after, fresh->grab().toImage());
+}
+
+// A plate is decoded once while it is kept, and a long session keeps only the last few: once
+// enough other herbs were shown, the plate is read from its file again.
+void TestDetailView::keptPlatesAreBounded()
+{
+    clickRow(1);
+    const QImage first = picture();
+    const QString image =
+        testsupport::onTemporaryCopy(*m_fixture, QStringLiteral("SELECT 图像 FROM db WHERE 编号 = 2")).toString();
+    const QString folder = m_fixture->window().pictureFolder();
+    const QString path = folder + QStringLiteral("/pic%1.jpg").arg(image);
+    // Another valid plate under its name, of another size, so that a new decode shows.
+    QImage other = first.scaled(first.width() / 2, first.height() / 2);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(other.save(path, "JPEG"));
+
+    clickRow(2);
+    clickRow(1);
+    QCOMPARE(picture().size(), first.size());
+    for (int row = 3; row < 23; ++row) {
+        clickRow(row);
+    }
+    clickRow(1);
+    QVERIFY(m_fixture->messages.isEmpty());
+    QCOMPARE(picture().size(), other.size());
 }
 
 QTEST_MAIN(TestDetailView)

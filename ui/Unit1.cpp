@@ -35,9 +35,11 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QThreadPool>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -45,6 +47,12 @@
 namespace qorvanel::ui {
 
 const QString StartupErrorMessage = QStringLiteral("程序发生未知错误,请联系客服！");
+
+struct Picture
+{
+    QImage image;
+    QString error;
+};
 
 namespace {
 
@@ -67,6 +75,11 @@ QString largePictureFileName(const QString &image)
     return QStringLiteral("pic") + image + QStringLiteral("@2x.jpg");
 }
 
+QString plateFileName(const QString &image, int scale)
+{
+    return scale == LargePlateScale ? largePictureFileName(image) : pictureFileName(image);
+}
+
 // A PNG of the program's own, read by Qt's built-in reader alone: left to find the format, Qt
 // first asks every image plugin about the file, which loads them all (and libjpeg) before the
 // window shows.
@@ -79,12 +92,6 @@ QPixmap resourcePng(const QString &path)
 
 // A picture of the unpacked folder, decoded only once it is known to be a regular file of the
 // user's (a pipe at its name would block the reader for good); error says what failed.
-struct Picture
-{
-    QImage image;
-    QString error;
-};
-
 Picture readPicture(const QString &path)
 {
     const app::PictureFile file = app::openPicture(path);
@@ -661,6 +668,14 @@ void TForm1::DBGrid1CellClick()
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i] = m_model->fieldText(row, static_cast<int>(i) + 1);
     }
+    // A screen with more than one device pixel per pixel gets the large plate; without it, the plain one.
+    const int scale = m_ui->Image2->devicePixelRatio() > 1 ? LargePlateScale : 1;
+    // Decoding a plate takes about as long as laying out the description: the two run side by
+    // side. Not while the start's check is still to come, which must see the files first.
+    std::future<Picture> decoding;
+    if (!m_pictureFolder.isEmpty() && !m_picturesUnchecked) {
+        decoding = startDecoding(fields[0], scale);
+    }
     // Even without its picture the clicked herb's own description is shown, so that the text
     // and Copy never speak of the previous herb.
     m_ui->RichEdit1->setPlainText(describeHerb(fields));
@@ -674,14 +689,13 @@ void TForm1::DBGrid1CellClick()
         app::DeployFolderArchive(PictureFolderName, m_pictureFolder.chopped(PictureFolderName.size()),
                                  {pictureFileName(fields[0]), largePictureFileName(fields[0])});
     }
-    // A screen with more than one device pixel per pixel gets the large plate; without it, the plain one.
     QPixmap plate;
-    if (m_ui->Image2->devicePixelRatio() > 1) {
-        plate = decodedPlate(fields[0], LargePlateScale);
+    if (scale == LargePlateScale) {
+        plate = decodedPlate(fields[0], LargePlateScale, nullptr, &decoding);
     }
     QString failure;
     if (plate.isNull()) {
-        plate = decodedPlate(fields[0], 1, &failure);
+        plate = decodedPlate(fields[0], 1, &failure, &decoding);
         if (plate.isNull()) {
             // Damaged, or something else at its name: written afresh from the program's own archive.
             const QString target = m_pictureFolder.chopped(PictureFolderName.size());
@@ -710,14 +724,29 @@ void TForm1::DBGrid1CellClick()
     }
 }
 
-QPixmap TForm1::decodedPlate(const QString &image, int scale, QString *error)
+std::future<Picture> TForm1::startDecoding(const QString &image, int scale)
 {
-    const QString fileName = scale == LargePlateScale ? largePictureFileName(image) : pictureFileName(image);
+    const QString fileName = plateFileName(image, scale);
+    if (m_plates.contains(fileName)) {
+        return {};
+    }
+    auto task = std::make_shared<std::packaged_task<Picture()>>(
+        [path = QString(m_pictureFolder + u'/' + fileName)] { return readPicture(path); });
+    std::future<Picture> picture = task->get_future();
+    m_decoder.start([task] { (*task)(); });
+    return picture;
+}
+
+QPixmap TForm1::decodedPlate(const QString &image, int scale, QString *error, std::future<Picture> *started)
+{
+    const QString fileName = plateFileName(image, scale);
     if (const QPixmap *kept = m_plates.object(fileName)) {
         return *kept;
     }
     const QString path = m_pictureFolder + u'/' + fileName;
-    Picture picture = readPicture(path);
+    // Taken only by the decode of the file it was started for: the first one asked for.
+    const bool mine = started != nullptr && started->valid();
+    Picture picture = mine ? started->get() : readPicture(path);
     if (picture.image.isNull()) {
         if (error != nullptr) {
             *error = QStringLiteral("无法加载图片 %1：%2").arg(QDir::toNativeSeparators(path), picture.error);

@@ -10,6 +10,7 @@
 #include <QCache>
 #include <QLabel>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <future>
@@ -29,6 +30,7 @@ namespace qorvanel::ui {
 
 class PlateViewer;
 class PrescriptionWindow;
+struct Picture;
 class ReaderWindow;
 
 // Where the window finds and puts things, and how it tells the user. Tests pass their own.
@@ -100,8 +102,11 @@ private:
     void makeFirstRowCurrent();
     void clearPicture();
     // The plate of a 图像 value (scale 1) or the one drawn at twice its size (scale 2), decoded;
-    // null, with the reason in error, when it cannot be read.
-    QPixmap decodedPlate(const QString &image, int scale, QString *error = nullptr);
+    // null, with the reason in error, when it cannot be read. A decode begun by startDecoding for
+    // the same plate is taken over; none is begun for a plate that is kept.
+    QPixmap decodedPlate(const QString &image, int scale, QString *error = nullptr,
+                         std::future<Picture> *started = nullptr);
+    std::future<Picture> startDecoding(const QString &image, int scale);
     void showGridMenu(const QContextMenuEvent *event); // 加入配伍检查 for the row
     void openLink(const char *setting);
     // The catalogue copied out of the program for this run, beside the window's construction.
@@ -127,7 +132,8 @@ private:
     // The plates shown last, decoded: a herb clicked again is not decoded again, and a long
     // session keeps no more than two megabytes of them (a large plate and a few plain ones).
     QCache<QString, QPixmap> m_plates{2 * 1024 * 1024};
-    PlateViewer *m_plateViewer = nullptr;                        // made on first use, then kept: it remembers its size
+    QThreadPool m_decoder;                // decodes a clicked herb's plate while its description is laid out
+    PlateViewer *m_plateViewer = nullptr; // made on first use, then kept: it remembers its size
     std::optional<catalogue::PrescriptionHerbs> m_packagedHerbs; // until the check is made
     PrescriptionWindow *m_prescription = nullptr;
     std::unique_ptr<ReaderWindow> m_reader; // a window of its own, not above this one
