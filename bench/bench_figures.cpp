@@ -9,7 +9,7 @@
 //                                     window after a warm start (pictures already in PROGRAM_FOLDER)
 //                                     after ten clicks and ten searches, and after a hundred of
 //                                     each (different herbs, other keywords); each line gives the
-//                                     peak and the private memory (smaps_rollup) in kB
+//                                     peak and the private memory written (smaps_rollup) in kB
 // Every line printed is: figure, value, unit, reference, reference value (tab-separated).
 #include "BuildSettings.h"
 #include "DecipherField.h"
@@ -353,12 +353,13 @@ long procKilobytes(const char *file, std::initializer_list<const char *> names)
     return sum;
 }
 
-// Peak resident memory, and the private memory now: the pages no other process shares (shared
-// libraries' and fonts' pages mapped by others too are not counted).
+// Peak resident memory, and the private memory the process has written now (its heap, its
+// caches): the clean pages of libraries and fonts count as private only while no other process
+// maps them, so that figure changes with whatever else runs.
 void printMemory(const char *label)
 {
     std::printf("%s\t%ld\t%ld\n", label, procKilobytes("/proc/self/status", {"VmHWM:"}),
-                procKilobytes("/proc/self/smaps_rollup", {"Private_Clean:", "Private_Dirty:"}));
+                procKilobytes("/proc/self/smaps_rollup", {"Private_Dirty:"}));
 }
 
 void settle()

@@ -67,10 +67,10 @@ awk -F'\t' '
     $1 == "empty" { empty = $2; emptyPrivate = $3 } $1 != "empty" { kb[$1] = $2; private[$1] = $3 }
     END {
         printf "peak memory after a warm start (in process)\t%.1f\tMB\tthe empty window\t%.1f\n", kb["warm start"] / 1024, empty / 1024
-        printf "private memory after a warm start (smaps_rollup)\t%.1f\tMB\tthe empty window\t%.1f\n", private["warm start"] / 1024, emptyPrivate / 1024
+        printf "private memory written, after a warm start\t%.1f\tMB\tthe empty window\t%.1f\n", private["warm start"] / 1024, emptyPrivate / 1024
         printf "peak memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", kb["ten clicks and ten searches"] / 1024, empty / 1024
-        printf "private memory after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", private["ten clicks and ten searches"] / 1024, emptyPrivate / 1024
-        printf "private memory after a hundred clicks and a hundred searches\t%.1f\tMB\tthe empty window\t%.1f\n", private["a hundred clicks and a hundred searches"] / 1024, emptyPrivate / 1024
+        printf "private memory written, after ten clicks and ten searches\t%.1f\tMB\tthe empty window\t%.1f\n", private["ten clicks and ten searches"] / 1024, emptyPrivate / 1024
+        printf "private memory written, after a hundred clicks and a hundred searches\t%.1f\tMB\tthe empty window\t%.1f\n", private["a hundred clicks and a hundred searches"] / 1024, emptyPrivate / 1024
     }' "$work/memory" >>"$results"
 
 awk -F'\t' '
