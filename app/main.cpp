@@ -4,6 +4,7 @@
 #include "QtTranslation.h"
 #include "Signals.h"
 #include "SingleInstance.h"
+#include "SongFont.h"
 #include "Style.h"
 #include "Unit1.h"
 
@@ -44,9 +45,13 @@ int main(int argc, char *argv[])
     // fontconfig does not know the Windows name of the Song face the layout asks for.
     QFont::insertSubstitutions(QStringLiteral("SimSun"),
                                {QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
-    // fontconfig's set-up and Qt's list of the fonts take milliseconds that the look and the
-    // window's first steps need not wait for; the window's first text waits for them inside Qt.
-    const auto fonts = std::async(std::launch::async, qorvanel::app::warnWithoutChineseFont);
+    // fontconfig's set-up, Qt's list of the fonts and the faces' fallbacks take milliseconds that
+    // the look and the window's first steps need not wait for; the window's first text waits for
+    // them inside Qt.
+    const auto fonts = std::async(std::launch::async, [] {
+        qorvanel::app::warnWithoutChineseFont();
+        qorvanel::ui::measureFirstTexts();
+    });
     qorvanel::app::applyTabletLight(qorvanel::app::showPlainMessage);
 
     qorvanel::ui::TForm1 form(qorvanel::ui::Environment::system());
