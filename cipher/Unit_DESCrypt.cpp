@@ -249,26 +249,6 @@ PackedSchedule pack(const std::array<std::array<Bit, 48>, 16> &subkeys) noexcept
 // What DesDecipherBlock runs on: the schedule of the last MakeSubkeys, packed.
 PackedSchedule CurrentSchedule{};
 
-// Every stored value is under the one build-set key, so its schedule is made once; another key costs
-// only its own. One entry per thread: callers on different threads share nothing.
-const PackedSchedule &decipheringSchedule(const DesKey &key) noexcept
-{
-    struct Entry
-    {
-        bool made = false;
-        DesKey key{};
-        PackedSchedule schedule{};
-    };
-    thread_local Entry last;
-    if (!last.made || last.key != key) {
-        std::array<Bit, 56> keyBits{};
-        std::array<std::array<Bit, 48>, 16> subkeys{};
-        makeSchedule(key, DecipherOrder, keyBits, subkeys);
-        last = {true, key, pack(subkeys)};
-    }
-    return last.schedule;
-}
-
 std::uint64_t loadBlock(const std::uint8_t *bytes) noexcept
 {
     std::uint64_t block = 0;
@@ -358,28 +338,21 @@ std::optional<std::uint64_t> hexBlock(QByteArrayView digits) noexcept
 QByteArray DecipherHexText(QByteArrayView value, QByteArrayView keyText) noexcept
 {
     try {
-        const PackedSchedule &schedule = decipheringSchedule(FoldKeyText(keyText));
+        MakeSubkeys(FoldKeyText(keyText), DecipherOrder);
         const qsizetype blockCount = (value.size() + 15) / 16;
         QByteArray text(blockCount * 8, Qt::Uninitialized);
         auto *out = reinterpret_cast<std::uint8_t *>(text.data());
-        // The text ends before the first zero byte; the blocks after it are only checked.
-        qsizetype end = -1;
         for (qsizetype b = 0; b < blockCount; ++b) {
             const auto block = hexBlock(value.sliced(16 * b, std::min<qsizetype>(16, value.size() - 16 * b)));
             if (!block) {
                 return {};
             }
-            if (end >= 0) {
-                continue;
-            }
-            storeBlock(runBlock(schedule, *block), out + 8 * b);
-            for (qsizetype i = 8 * b; i < 8 * b + 8 && end < 0; ++i) {
-                if (out[i] == 0) {
-                    end = i;
-                }
-            }
+            std::array<std::uint8_t, 8> bytes{};
+            storeBlock(*block, bytes.data());
+            DesDecipherBlock(bytes.data(), out + 8 * b);
         }
-        if (end >= 0) {
+        // The text ends at the first zero byte, the fill of the last block among them.
+        if (const qsizetype end = text.indexOf('\0'); end >= 0) {
             text.truncate(end);
         }
         return text;

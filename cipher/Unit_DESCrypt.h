@@ -16,7 +16,7 @@ using DesKey = std::array<std::uint8_t, 8>;
 
 // The process's one DES schedule, bits held one to a byte, for MakeSubkeys and DesDecipherBlock. Not
 // reentrant: one caller at a time, and a MakeSubkeys between two blocks changes the key of the second.
-// DecipherHexText keeps a schedule of its own and neither reads nor changes this one.
+// DecipherHexText makes the deciphering schedule of its key here, then runs its blocks through it.
 extern std::array<Bit, 56> KeyBits;                        // after PC-1: C at 0..27, D at 28..55, unrotated
 extern std::array<std::array<Bit, 48>, 16> SubkeySchedule; // slot i holds the subkey of iteration i + 1
 
