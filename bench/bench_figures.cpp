@@ -13,6 +13,7 @@
 // Every line printed is: figure, value, unit, reference, reference value (tab-separated).
 #include "BuildSettings.h"
 #include "DecipherField.h"
+#include "WindowBench.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -34,17 +35,12 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <functional>
-#include <initializer_list>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+using namespace qorvanel::bench;
 using qorvanel::testsupport::WindowFixture;
 
 namespace {
@@ -52,36 +48,6 @@ namespace {
 constexpr int Copies = 100; // the generated catalogue: the packaged one repeated this many times
 const QString ChineseKeyword = QStringLiteral("人参");
 const QString PinyinKeyword = QStringLiteral("renshen");
-
-// Median milliseconds of runs of work; prepare runs before each, outside the timing.
-double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare) {
-            prepare();
-        }
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void print(const char *figure, double value, const char *unit, const char *reference, double referenceValue)
-{
-    std::printf("%s\t%.3f\t%s\t%s\t%.3f\n", figure, value, unit, reference, referenceValue);
-    std::fflush(stdout);
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        throw std::runtime_error(what);
-    }
-}
 
 // The catalogue with 功能, 用法 and 禁忌 stored plainly: SQLite's own LIKE over it is the reference.
 class PlainCatalogue
@@ -337,38 +303,12 @@ void timingFigures()
     }
 }
 
-// The kilobytes of a "Name: <kB> kB" line of a /proc file, summed over every name given.
-long procKilobytes(const char *file, std::initializer_list<const char *> names)
-{
-    std::ifstream status(file);
-    std::string line;
-    long sum = 0;
-    while (std::getline(status, line)) {
-        for (const char *name : names) {
-            if (line.rfind(name, 0) == 0) {
-                sum += std::stol(line.substr(std::strlen(name)));
-            }
-        }
-    }
-    return sum;
-}
-
 // Peak resident memory, and the private memory the process has written now (its heap, its
 // caches): the clean pages of libraries and fonts count as private only while no other process
 // maps them, so that figure changes with whatever else runs.
 void printMemory(const char *label)
 {
-    std::printf("%s\t%ld\t%ld\n", label, procKilobytes("/proc/self/status", {"VmHWM:"}),
-                procKilobytes("/proc/self/smaps_rollup", {"Private_Dirty:"}));
-}
-
-void settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 300) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    std::printf("%s\t%ld\t%ld\n", label, peakKilobytes(), procKilobytes("/proc/self/smaps_rollup", {"Private_Dirty:"}));
 }
 
 int memoryFigures(const QString &which, const QString &programFolder)
@@ -438,22 +378,10 @@ int memoryFigures(const QString &which, const QString &programFolder)
 
 int main(int argc, char **argv)
 {
-    const bool memory = argc == 4 && qstrcmp(argv[1], "--memory") == 0;
-    if (!memory && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication application(argc, argv);
-    qorvanel::testsupport::prepareApplication();
-    try {
-        if (memory) {
-            return memoryFigures(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-        }
-        timingFigures();
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "bench_figures: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return qorvanel::bench::runWindowBench(
+        "bench_figures", argc, argv,
+        [](const char *which, const char *programFolder) {
+            return memoryFigures(QString::fromLocal8Bit(which), QString::fromLocal8Bit(programFolder));
+        },
+        timingFigures);
 }

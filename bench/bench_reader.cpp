@@ -10,6 +10,7 @@
 // Every line printed is: figure, value, unit, reference, reference value (tab-separated).
 #include "ReaderListPanel.h"
 #include "ReaderWindow.h"
+#include "WindowBench.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -22,14 +23,10 @@
 #include <QTest>
 #include <QTreeView>
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <functional>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
+using namespace qorvanel::bench;
 using qorvanel::testsupport::WindowFixture;
 
 namespace {
@@ -39,29 +36,6 @@ const QStringList Keywords = {QStringLiteral("人参"), QStringLiteral("renshen"
                               QStringLiteral("有毒"), QStringLiteral("补气"),    QStringLiteral("归肝"),
                               QStringLiteral("清热"), QStringLiteral("dg"),      QStringLiteral("甘 寒"),
                               QStringLiteral("Radix")};
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        throw std::runtime_error(what);
-    }
-}
-
-void print(const char *figure, double value, const char *unit, const char *reference, double referenceValue)
-{
-    std::printf("%s\t%.3f\t%s\t%s\t%.3f\n", figure, value, unit, reference, referenceValue);
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
 
 // From Ctrl+B in the main window to the reading room's first paint; a fresh program each run.
 double openingMs(int copies)
@@ -153,27 +127,6 @@ void timingFigures()
     print("reading room: 50 herbs of a list to PDF", pdfMs(), "ms", "goal: a few seconds", 3000);
 }
 
-long peakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
-void settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 300) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-}
-
 int memoryFigures(bool withReader, const QString &programFolder)
 {
     QTemporaryDir runtime;
@@ -221,26 +174,16 @@ int memoryFigures(bool withReader, const QString &programFolder)
 
 int main(int argc, char **argv)
 {
-    const bool memory = argc == 4 && qstrcmp(argv[1], "--memory") == 0;
-    if (!memory && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_FONT_DPI", "96");
-    QApplication application(argc, argv);
-    qorvanel::testsupport::prepareApplication();
-    try {
-        if (memory) {
-            // The user's folders as bench.sh gives them: the pictures in place, the state beside them.
-            return memoryFigures(qstrcmp(argv[2], "with") == 0, QString::fromLocal8Bit(argv[3]));
-        }
-        // The fixture's folders are its own, and so is the folder of the state the reading room keeps.
-        QTemporaryDir dataHome;
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-        timingFigures();
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "bench_reader: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return qorvanel::bench::runWindowBench(
+        "bench_reader", argc, argv,
+        // The user's folders as bench.sh gives them: the pictures in place, the state beside them.
+        [](const char *which, const char *programFolder) {
+            return memoryFigures(qstrcmp(which, "with") == 0, QString::fromLocal8Bit(programFolder));
+        },
+        [] {
+            // The fixture's folders are its own, and so is the folder of the state the reading room keeps.
+            QTemporaryDir dataHome;
+            qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+            timingFigures();
+        });
 }
