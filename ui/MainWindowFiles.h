@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace qorvanel::ui {
 
@@ -21,6 +22,12 @@ inline QString pictureFileName(const QString &image)
 inline QString largePictureFileName(const QString &image)
 {
     return QStringLiteral("pic") + image + QStringLiteral("@2x.jpg");
+}
+
+// Both of a herb's plates, plain first: checked, restored and forgotten together.
+inline QStringList plateFiles(const QString &image)
+{
+    return {pictureFileName(image), largePictureFileName(image)};
 }
 
 inline QString plateFileName(const QString &image, int scale)

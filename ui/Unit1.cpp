@@ -448,7 +448,7 @@ void TForm1::DBGrid1CellClick()
         // The start's check of every picture is still to come: this herb's own are checked, and
         // restored when missing or damaged, before they are shown.
         app::DeployFolderArchive(PictureFolderName, m_pictureFolder.chopped(PictureFolderName.size()),
-                                 {pictureFileName(fields[0]), largePictureFileName(fields[0])});
+                                 plateFiles(fields[0]));
     }
     QPixmap plate;
     if (scale == LargePlateScale) {
@@ -460,7 +460,7 @@ void TForm1::DBGrid1CellClick()
         if (plate.isNull()) {
             // Damaged, or something else at its name: written afresh from the program's own archive.
             const QString target = m_pictureFolder.chopped(PictureFolderName.size());
-            const QStringList files{pictureFileName(fields[0]), largePictureFileName(fields[0])};
+            const QStringList files = plateFiles(fields[0]);
             const bool restored = app::RestoreFolderFiles(PictureFolderName, target, files);
             for (const QString &file : files) {
                 m_plates.remove(file);

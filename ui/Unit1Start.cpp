@@ -187,7 +187,7 @@ void TForm1::deployPictures()
     QStringList pictures;
     try {
         for (const QString &image : catalogue::imageNames(m_connection)) {
-            pictures << pictureFileName(image) << largePictureFileName(image);
+            pictures << plateFiles(image);
         }
     } catch (const std::exception &) {
         // A copy that cannot be read fails at the listing; the folder is then only made, not checked.
