@@ -2,8 +2,8 @@
 // herb's two plates in it, and the program's own PNGs.
 #pragma once
 
+#include <QImage>
 #include <QImageReader>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -38,11 +38,12 @@ inline QString plateFileName(const QString &image, int scale)
 // A PNG of the program's own, read by Qt's built-in reader alone: left to find the format, Qt
 // first asks every image plugin about the file, which loads them all (and libjpeg) before the
 // window shows.
-inline QPixmap resourcePng(const QString &path)
+// A QImage, so that it can be decoded away from the window's thread.
+inline QImage resourcePng(const QString &path)
 {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
 }
 
 } // namespace qorvanel::ui

@@ -135,12 +135,15 @@ TForm1::TForm1(Environment environment, QWidget *parent)
     , m_statusText(new QLabel(this))
     , m_gridMenu(new QMenu(this))
 {
+    // The window's largest picture, decoded while the form is built.
+    auto banner = std::async(std::launch::async, [] { return resourcePng(QStringLiteral(":/ui/banner.png")); });
     installAccessibleInterfaces();
-    m_ui->setupUi(this);
+    // Before the children exist: new flags re-polish every child through the style sheet.
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    m_ui->setupUi(this);
     setFixedSize(619, 627);
-    m_ui->Image1->setPixmap(resourcePng(QStringLiteral(":/ui/banner.png")));
+    m_ui->Image1->setPixmap(QPixmap::fromImage(banner.get()));
     m_ui->Image1->setCursor(Qt::PointingHandCursor);
     // The layout is in pixels: the Song face at 13 px, the grid's cells at 16 px.
     setFont(songFont(13));

@@ -159,8 +159,8 @@ void TForm1::afterFirstFrame()
     // The icon is the desktop's to show, in the title bar and the task list, not the first frame's.
     setWindowIcon([] {
         QIcon icon;
-        icon.addPixmap(resourcePng(QStringLiteral(":/ui/icon32.png")));
-        icon.addPixmap(resourcePng(QStringLiteral(":/ui/icon48.png")));
+        icon.addPixmap(QPixmap::fromImage(resourcePng(QStringLiteral(":/ui/icon32.png"))));
+        icon.addPixmap(QPixmap::fromImage(resourcePng(QStringLiteral(":/ui/icon48.png"))));
         return icon;
     }());
     checkPictures();
