@@ -10,6 +10,7 @@
 #include <QStyleFactory>
 
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
 
 namespace qorvanel::app {
 
@@ -44,6 +45,12 @@ void warnWithoutChineseFont()
         std::fprintf(stderr, "No font with Chinese characters is installed, so every text shows as boxes: "
                              "install the package fonts-arphic-uming.\n");
     }
+}
+
+void loadFontconfig()
+{
+    // A failure is Qt's to meet and report when it asks for fonts.
+    (void)FcInit();
 }
 
 } // namespace qorvanel::app

@@ -13,4 +13,8 @@ void applyTabletLight(const MessageSink &message);
 // why: one sentence on standard error names the package.
 void warnWithoutChineseFont();
 
+// fontconfig's configuration and caches, which Qt's first font waits for. It needs no application
+// object, so it can be read on a thread while that is built.
+void loadFontconfig();
+
 } // namespace qorvanel::app

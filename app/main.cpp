@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     if (const int answered = qorvanel::app::answerCommandLine(argc, argv); answered >= 0) {
         return answered;
     }
+    // Some milliseconds, which the application object's construction needs none of.
+    const auto fontconfig = std::async(std::launch::async, qorvanel::app::loadFontconfig);
     // The window's layout is in pixels at 96 DPI; both settings are needed, or fonts and rows grow.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_FONT_DPI", "96");

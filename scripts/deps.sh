@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libarchive-dev
-          libssl-dev openssl libbenchmark-dev libx11-dev libxcb1-dev fonts-arphic-uming fonts-dejavu-core
+          libssl-dev openssl libbenchmark-dev libx11-dev libxcb1-dev libfontconfig-dev fonts-arphic-uming fonts-dejavu-core
           qt6-translations-l10n)
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb xauth openbox wmctrl xdotool imagemagick 7zip dpkg-dev lintian desktop-file-utils appstream sqlite3
