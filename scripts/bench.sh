@@ -29,7 +29,7 @@ set -e
 openbox >/dev/null 2>&1 & wm=\$!
 sleep 1
 build/bench/bench_startup 9 300 -- qorvanel "$work/program/qorvanel" -- empty build/bench/empty_window \
-    -- song build/bench/empty_window --song >"$work/startup"
+    -- song build/bench/empty_window --song -- texts build/bench/empty_window --texts >"$work/startup"
 # The first start: no pictures in either place, emptied before each run (outside the timing); the
 # time is to the main window, after the unpacking and its progress window.
 build/bench/bench_startup 5 300 --prepare "rm -rf '$work/first/Images' '$work/data/Qorvanel/Images'" -- first "$work/first/qorvanel" >"$work/firststart"
@@ -45,12 +45,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$work/display.s
 
 awk -F'\t' '
     $1 == "qorvanel" { ms = $2; kb = $3; cpu = $4 } $1 == "empty" { ems = $2; ekb = $3; ecpu = $4 }
-    $1 == "song" { sms = $2; scpu = $4 }
+    $1 == "song" { sms = $2; scpu = $4 } $1 == "texts" { tms = $2; tcpu = $4 }
     END {
         printf "start-up to the window shown\t%s\tms\tan empty Qt window of the same size\t%s\n", ms, ems
         printf "start-up, processor time to the window\t%s\tms\tthe empty window\t%s\n", cpu, ecpu
         printf "floor: start-up to the window shown\t%s\tms\tthe empty window with a line of Song text\t%s\n", ms, sms
         printf "floor: processor time to the window\t%s\tms\tthe empty window with a line of Song text\t%s\n", cpu, scpu
+        printf "floor: start-up to the window shown\t%s\tms\tthe empty window with the first screen'"'"'s texts\t%s\n", ms, tms
+        printf "floor: processor time to the window\t%s\tms\tthe empty window with the first screen'"'"'s texts\t%s\n", cpu, tcpu
         printf "peak memory after a warm start (whole process)\t%.1f\tMB\tthe empty window\t%.1f\n", kb / 1024, ekb / 1024
     }' "$work/startup" >"$results"
 # The first start's reference: the same archive unpacked by 7-Zip into an empty folder, then sync
