@@ -67,32 +67,34 @@ void BM_WindowSearch_Latin(benchmark::State &state)
 }
 BENCHMARK(BM_WindowSearch_Latin)->Unit(benchmark::kMillisecond);
 
-void queryAlone(benchmark::State &state, const QString &condition, const QVariantList &bindings)
+template <typename Query> void queryAlone(benchmark::State &state, Query query)
 {
     catalogue::CatalogueConnection connection(QStringLiteral("bench"), QByteArray(settings::DecipherKey));
     connection.setDatabasePath(packagedWindow().window().temporaryDatabasePath());
     catalogue::CatalogueModel model(connection);
     for (auto _ : state) {
-        model.load(condition, bindings);
+        query(model);
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
 
 void BM_Query_Chinese_FourConditions(benchmark::State &state)
 {
-    queryAlone(state, FourConditions, catalogue::searchBindings(Chinese).mid(0, 4));
+    queryAlone(state, [](catalogue::CatalogueModel &model) {
+        model.load(FourConditions, catalogue::searchBindings(Chinese).mid(0, 4));
+    });
 }
 BENCHMARK(BM_Query_Chinese_FourConditions)->Unit(benchmark::kMillisecond);
 
 void BM_Query_Chinese_WithPinyinAndLatin(benchmark::State &state)
 {
-    queryAlone(state, catalogue::SearchCondition, catalogue::searchBindings(Chinese));
+    queryAlone(state, [](catalogue::CatalogueModel &model) { model.search(Chinese); });
 }
 BENCHMARK(BM_Query_Chinese_WithPinyinAndLatin)->Unit(benchmark::kMillisecond);
 
 void BM_Query_Pinyin_WithPinyinAndLatin(benchmark::State &state)
 {
-    queryAlone(state, catalogue::SearchCondition, catalogue::searchBindings(Pinyin));
+    queryAlone(state, [](catalogue::CatalogueModel &model) { model.search(Pinyin); });
 }
 BENCHMARK(BM_Query_Pinyin_WithPinyinAndLatin)->Unit(benchmark::kMillisecond);
 

@@ -102,6 +102,25 @@ void foldInto(QStringView pinyin, QString &letters, QList<qsizetype> &syllableSt
     });
 }
 
+// Text in UTF-8 decoded into UTF-16 in a buffer on the stack: a search reads a row's text for
+// every row, and neither a new string nor SQLite's own conversion is cheap enough for that.
+class Utf16Text
+{
+public:
+    explicit Utf16Text(QByteArrayView utf8)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        m_text.resize(decoder.requiredSpace(utf8.size()));
+        m_text.resize(decoder.appendToBuffer(m_text.data(), utf8) - m_text.data());
+    }
+
+    [[nodiscard]] QStringView view() const { return {m_text.constData(), m_text.size()}; }
+
+private:
+    QVarLengthArray<QChar, 256> m_text;
+};
+
 } // namespace
 
 FoldedPinyin foldPinyin(QStringView pinyin)
@@ -113,6 +132,11 @@ FoldedPinyin foldPinyin(QStringView pinyin)
     folded.syllableStarts.reserve(pinyin.size());
     foldInto(pinyin, folded.letters, folded.syllableStarts, folded.initials);
     return folded;
+}
+
+FoldedPinyin foldPinyin(QByteArrayView pinyin)
+{
+    return foldPinyin(Utf16Text(pinyin).view());
 }
 
 HerbKeyword::HerbKeyword(QString keyword)
@@ -201,26 +225,10 @@ namespace {
 
 constexpr int KeywordArgument = 1;
 
-// A value's text in UTF-16, decoded into a buffer on the stack: a search reads a row's text for
-// every row, and neither a new string nor SQLite's own conversion is cheap enough for that.
-class ValueText
+QByteArrayView valueText(sqlite3_value *value)
 {
-public:
-    explicit ValueText(sqlite3_value *value)
-    {
-        const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
-                                  sqlite3_value_bytes(value));
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        m_text.resize(decoder.requiredSpace(utf8.size()));
-        m_text.resize(decoder.appendToBuffer(m_text.data(), utf8) - m_text.data());
-    }
-
-    [[nodiscard]] QStringView view() const { return {m_text.constData(), m_text.size()}; }
-
-private:
-    QVarLengthArray<QChar, 256> m_text;
-};
+    return {reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value)};
+}
 
 // The keyword is one bound parameter, the same for every row, so SQLite keeps its prepared form
 // for the whole statement: it is folded once per search, not once per row.
@@ -229,7 +237,7 @@ const HerbKeyword *preparedKeyword(sqlite3_context *context, sqlite3_value *keyw
     if (const auto *prepared = static_cast<const HerbKeyword *>(sqlite3_get_auxdata(context, KeywordArgument))) {
         return prepared;
     }
-    sqlite3_set_auxdata(context, KeywordArgument, new HerbKeyword(ValueText(keyword).view().toString()),
+    sqlite3_set_auxdata(context, KeywordArgument, new HerbKeyword(Utf16Text(valueText(keyword)).view().toString()),
                         [](void *prepared) { delete static_cast<HerbKeyword *>(prepared); });
     // SQLite deletes it at once when it cannot keep it.
     return static_cast<const HerbKeyword *>(sqlite3_get_auxdata(context, KeywordArgument));
@@ -242,14 +250,13 @@ class FoldedPinyinCache
 public:
     const FoldedPinyin &folded(sqlite3_value *value)
     {
-        const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
-                                  sqlite3_value_bytes(value));
+        const QByteArrayView utf8 = valueText(value);
         // Looked up without copying the value: after the first search nearly every call is a hit.
         const auto found = m_folded.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
         if (found != m_folded.cend()) {
             return *found;
         }
-        return *m_folded.insert(utf8.toByteArray(), foldPinyin(ValueText(value).view()));
+        return *m_folded.insert(utf8.toByteArray(), foldPinyin(utf8));
     }
 
 private:
@@ -288,8 +295,7 @@ void pinyinMatches(sqlite3_context *context, int, sqlite3_value **arguments)
 void latinMatches(sqlite3_context *context, int, sqlite3_value **arguments)
 {
     answerRow(context, arguments, [](const HerbKeyword &keyword, sqlite3_value *latinName) {
-        return keyword.matchesLatin(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(latinName)),
-                                                   sqlite3_value_bytes(latinName)));
+        return keyword.matchesLatin(valueText(latinName));
     });
 }
 

@@ -1,5 +1,6 @@
 // Matching a keyword typed in Latin letters against a herb's pinyin and its Latin name: the rules,
-// and the SQL functions PinyinMatches() and LatinMatches() that the search runs them through.
+// and the SQL functions PinyinMatches() and LatinMatches() that state them in a statement. The
+// main window's search applies the same rules in memory (HerbNames.h).
 #pragma once
 
 #include <QByteArrayView>
@@ -27,6 +28,8 @@ struct FoldedPinyin
     QString initials;                // "rs"
 };
 [[nodiscard]] FoldedPinyin foldPinyin(QStringView pinyin);
+// The same on the pinyin as UTF-8, as SQLite holds it.
+[[nodiscard]] FoldedPinyin foldPinyin(QByteArrayView pinyin);
 
 // One keyword, prepared once per search.
 class HerbKeyword
