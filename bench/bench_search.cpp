@@ -1,6 +1,6 @@
 // The keyword search on the packaged catalogue: a pinyin, a Latin and a Chinese keyword through the
-// window (button to grid and status text), and the catalogue query alone for a Chinese keyword,
-// with and without the pinyin and Latin conditions. Prints the ratios after the usual table.
+// window (button to grid and status text), and the catalogue's search alone for a Chinese and a
+// pinyin keyword, beside the four LIKE conditions alone. Prints the ratios after the usual table.
 #include "BuildSettings.h"
 #include "Catalogue.h"
 #include "RatioReporter.h"
@@ -111,8 +111,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("Chinese query, with pinyin and Latin conditions / four conditions only",
-                        "BM_Query_Chinese_WithPinyinAndLatin", "BM_Query_Chinese_FourConditions");
+    reporter.printRatio("Chinese search's query / the four conditions alone", "BM_Query_Chinese_WithPinyinAndLatin",
+                        "BM_Query_Chinese_FourConditions");
     reporter.printRatio("Pinyin search / Chinese search, in the window", "BM_WindowSearch_Pinyin",
                         "BM_WindowSearch_Chinese");
     reporter.printRatio("Latin search / Chinese search, in the window", "BM_WindowSearch_Latin",
