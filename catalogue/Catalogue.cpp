@@ -69,14 +69,13 @@ void deciphered(sqlite3_context *context, int, sqlite3_value **arguments)
     sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_STATIC);
 }
 
-// Deciphered(), which the search runs, and the herb matching functions.
+// Deciphered(), which the search runs.
 void registerFunctions(const QSqlDatabase &db, DecipheredCache &cache)
 {
     if (sqlite3_create_function_v2(rawHandle(db), "Deciphered", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &cache,
                                    &deciphered, nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot register Deciphered() on the catalogue connection");
     }
-    registerHerbMatching(rawHandle(db));
 }
 
 } // namespace

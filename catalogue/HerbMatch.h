@@ -1,14 +1,11 @@
 // Matching a keyword typed in Latin letters against a herb's pinyin and its Latin name: the rules,
-// and the SQL functions PinyinMatches() and LatinMatches() that state them in a statement. The
-// main window's search applies the same rules in memory (HerbNames.h).
+// which the main window's search applies in memory (HerbNames.h).
 #pragma once
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
-
-struct sqlite3;
 
 namespace qorvanel::catalogue {
 
@@ -57,10 +54,5 @@ private:
     QString m_asciiFolded; // the keyword in lower case when it is all ASCII, else empty
     bool m_latin;          // whether the keyword can match a Latin name at all
 };
-
-// Registers PinyinMatches(pinyin, keyword) and LatinMatches(latinName, keyword), each true (1) or
-// false (0); a null argument is false. Each distinct pinyin is folded once for as long as the
-// connection lives, not once per search. Throws std::runtime_error when SQLite refuses them.
-void registerHerbMatching(sqlite3 *db);
 
 } // namespace qorvanel::catalogue

@@ -17,8 +17,8 @@ namespace qorvanel::catalogue {
 class HerbNames
 {
 public:
-    // The 编号 of the rows whose pinyin or Latin name the keyword matches, as PinyinMatches() and
-    // LatinMatches() answer them, in no particular order. The texts are read again first whenever
+    // The 编号 of the rows whose pinyin or Latin name the keyword matches (a NULL matches nothing),
+    // in no particular order. The texts are read again first whenever
     // the database has changed since, through this connection or any other; run it in the same
     // read transaction as the rest of the search. Throws std::runtime_error when they cannot be read.
     std::vector<qint64> matching(sqlite3 *db, const HerbKeyword &keyword);

@@ -1,5 +1,6 @@
-// The pinyin and Latin names a connection holds in memory for the search: the same rows as the SQL
-// functions find, read again after every change to the copy, by this connection or another.
+// The pinyin and Latin names a connection holds in memory for the search: the rows the matching
+// rules admit, NULLs matching nothing, read again after every change to the copy, by this
+// connection or another.
 #include "HerbNames.h"
 
 #include <QTemporaryDir>
@@ -7,7 +8,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <set>
 
 using namespace qorvanel::catalogue;
@@ -19,8 +19,8 @@ class TestHerbNames : public QObject
 private slots:
     void init();
     void cleanup();
-    void sameRowsAsTheSqlFunctions_data();
-    void sameRowsAsTheSqlFunctions();
+    void rowsTheKeywordMatches_data();
+    void rowsTheKeywordMatches();
     void ownEditIsReadAgain();
     void otherConnectionsEditIsReadAgain();
 
@@ -53,7 +53,6 @@ void TestHerbNames::init()
 {
     m_names.clear();
     m_db = open();
-    registerHerbMatching(m_db);
     exec(m_db, "DROP TABLE IF EXISTS db; CREATE TABLE db (编号 INTEGER PRIMARY KEY, 拼音 TEXT, 拉丁语 TEXT);"
                "INSERT INTO db VALUES (1, 'rén shēn', 'Ginseng Radix et Rhizoma'), (2, 'dāng guī', 'Angelicae "
                "Sinensis Radix'), (3, 'dì gǔ pí', 'Lycii Cortex'), (4, 'rén shēn', NULL), (5, NULL, 'Radix "
@@ -73,7 +72,7 @@ std::set<qint64> TestHerbNames::matching(const QString &keyword)
     return {numbers.cbegin(), numbers.cend()};
 }
 
-void TestHerbNames::sameRowsAsTheSqlFunctions_data()
+void TestHerbNames::rowsTheKeywordMatches_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QList<qint64>>("rows");
@@ -91,24 +90,12 @@ void TestHerbNames::sameRowsAsTheSqlFunctions_data()
     QTest::newRow("one letter") << QStringLiteral("r") << QList<qint64>{};
 }
 
-void TestHerbNames::sameRowsAsTheSqlFunctions()
+void TestHerbNames::rowsTheKeywordMatches()
 {
     QFETCH(QString, keyword);
     QFETCH(QList<qint64>, rows);
     const std::set<qint64> found = matching(keyword);
     QCOMPARE(QList<qint64>(found.cbegin(), found.cend()), rows);
-
-    sqlite3_stmt *query = nullptr;
-    QVERIFY(sqlite3_prepare_v2(m_db, "SELECT 编号 FROM db WHERE PinyinMatches(拼音, ?1) OR LatinMatches(拉丁语, ?1)",
-                               -1, &query, nullptr) == SQLITE_OK);
-    const QByteArray text = keyword.toUtf8();
-    sqlite3_bind_text(query, 1, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
-    std::set<qint64> functions;
-    while (sqlite3_step(query) == SQLITE_ROW) {
-        functions.insert(sqlite3_column_int64(query, 0));
-    }
-    sqlite3_finalize(query);
-    QCOMPARE(found, functions);
 }
 
 void TestHerbNames::ownEditIsReadAgain()
