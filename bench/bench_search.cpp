@@ -1,6 +1,6 @@
 // The keyword search on the packaged catalogue: a pinyin, a Latin and a Chinese keyword through the
-// window (button to grid and status text), and the catalogue query alone for a Chinese keyword,
-// with and without the pinyin and Latin conditions. Prints the ratios after the usual table.
+// window (button to grid and status text), and the catalogue's search alone for a Chinese and a
+// pinyin keyword, beside the four LIKE conditions alone. Prints the ratios after the usual table.
 #include "BuildSettings.h"
 #include "Catalogue.h"
 #include "RatioReporter.h"
@@ -67,32 +67,34 @@ void BM_WindowSearch_Latin(benchmark::State &state)
 }
 BENCHMARK(BM_WindowSearch_Latin)->Unit(benchmark::kMillisecond);
 
-void queryAlone(benchmark::State &state, const QString &condition, const QVariantList &bindings)
+template <typename Query> void queryAlone(benchmark::State &state, Query query)
 {
     catalogue::CatalogueConnection connection(QStringLiteral("bench"), QByteArray(settings::DecipherKey));
     connection.setDatabasePath(packagedWindow().window().temporaryDatabasePath());
     catalogue::CatalogueModel model(connection);
     for (auto _ : state) {
-        model.load(condition, bindings);
+        query(model);
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
 
 void BM_Query_Chinese_FourConditions(benchmark::State &state)
 {
-    queryAlone(state, FourConditions, catalogue::searchBindings(Chinese).mid(0, 4));
+    queryAlone(state, [](catalogue::CatalogueModel &model) {
+        model.load(FourConditions, catalogue::searchBindings(Chinese).mid(0, 4));
+    });
 }
 BENCHMARK(BM_Query_Chinese_FourConditions)->Unit(benchmark::kMillisecond);
 
 void BM_Query_Chinese_WithPinyinAndLatin(benchmark::State &state)
 {
-    queryAlone(state, catalogue::SearchCondition, catalogue::searchBindings(Chinese));
+    queryAlone(state, [](catalogue::CatalogueModel &model) { model.search(Chinese); });
 }
 BENCHMARK(BM_Query_Chinese_WithPinyinAndLatin)->Unit(benchmark::kMillisecond);
 
 void BM_Query_Pinyin_WithPinyinAndLatin(benchmark::State &state)
 {
-    queryAlone(state, catalogue::SearchCondition, catalogue::searchBindings(Pinyin));
+    queryAlone(state, [](catalogue::CatalogueModel &model) { model.search(Pinyin); });
 }
 BENCHMARK(BM_Query_Pinyin_WithPinyinAndLatin)->Unit(benchmark::kMillisecond);
 
@@ -109,8 +111,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("Chinese query, with pinyin and Latin conditions / four conditions only",
-                        "BM_Query_Chinese_WithPinyinAndLatin", "BM_Query_Chinese_FourConditions");
+    reporter.printRatio("Chinese search's query / the four conditions alone", "BM_Query_Chinese_WithPinyinAndLatin",
+                        "BM_Query_Chinese_FourConditions");
     reporter.printRatio("Pinyin search / Chinese search, in the window", "BM_WindowSearch_Pinyin",
                         "BM_WindowSearch_Chinese");
     reporter.printRatio("Latin search / Chinese search, in the window", "BM_WindowSearch_Latin",

@@ -17,8 +17,7 @@ namespace qorvanel::catalogue {
 const QString ListingQuery =
     QStringLiteral("Select 编号,图像,中药名,中药分类,拼音,别名,药部,性味,归经,功能,用法,禁忌 from db");
 const QString SearchCondition =
-    QStringLiteral("中药名 like ? or 别名 like ? or Deciphered(功能) like ? or 中药分类 like ? "
-                   "or PinyinMatches(拼音, ?) or LatinMatches(拉丁语, ?)");
+    QStringLiteral("中药名 like ? or 别名 like ? or Deciphered(功能) like ? or 中药分类 like ?");
 
 QString likePattern(const QString &keyword)
 {
@@ -36,7 +35,7 @@ QString plainText(QString text)
 QVariantList searchBindings(const QString &keyword)
 {
     const QString pattern = likePattern(keyword);
-    return {pattern, pattern, pattern, pattern, keyword, keyword};
+    return {pattern, pattern, pattern, pattern};
 }
 
 namespace {
@@ -70,14 +69,13 @@ void deciphered(sqlite3_context *context, int, sqlite3_value **arguments)
     sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_STATIC);
 }
 
-// Deciphered() and the herb matching functions of the search.
+// Deciphered(), which the search runs.
 void registerFunctions(const QSqlDatabase &db, DecipheredCache &cache)
 {
     if (sqlite3_create_function_v2(rawHandle(db), "Deciphered", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &cache,
                                    &deciphered, nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw std::runtime_error("cannot register Deciphered() on the catalogue connection");
     }
-    registerHerbMatching(rawHandle(db));
 }
 
 } // namespace
@@ -192,12 +190,18 @@ int CatalogueConnection::patternLengthLimit()
     return sqlite3_limit(rawHandle(database()), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
 }
 
+std::vector<qint64> CatalogueConnection::namesMatching(const HerbKeyword &keyword)
+{
+    return m_names.matching(rawHandle(database()), keyword);
+}
+
 void CatalogueConnection::close()
 {
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase::database(m_name, false).close();
     }
     m_deciphered.clear();
+    m_names.clear();
 }
 
 } // namespace qorvanel::catalogue

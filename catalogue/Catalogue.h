@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DecipheredCache.h"
+#include "HerbNames.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -34,8 +35,8 @@ enum Position {
 
 extern const QString ListingQuery;
 // What the search admits of the listing: 中药名, 别名, the deciphered 功能 or 中药分类 LIKE one
-// pattern, bound four times, or the keyword itself matching 拼音 or 拉丁语 (HerbMatch.h); the
-// keyword never becomes statement text.
+// pattern, bound four times; the keyword never becomes statement text. The search adds the rows
+// whose 拼音 or 拉丁语 the keyword matches (HerbMatch.h), found by the connection's HerbNames.
 extern const QString SearchCondition;
 QVariantList searchBindings(const QString &keyword);
 // The LIKE pattern that finds the keyword anywhere in a column.
@@ -70,11 +71,14 @@ public:
     void close();
     // SQLite's limit on a LIKE pattern's length in bytes, on this connection.
     int patternLengthLimit();
+    // The 编号 of the rows whose pinyin or Latin name the keyword matches (HerbNames::matching).
+    std::vector<qint64> namesMatching(const HerbKeyword &keyword);
 
 private:
     QString m_name;
     QString m_path;
     DecipheredCache m_deciphered; // 功能 as the search reads it, for as long as the copy is open
+    HerbNames m_names;            // 拼音 and 拉丁语 as the search reads them, likewise
 };
 
 // The result set the grid shows: the rows of the listing that a condition admits, in the table's
@@ -114,6 +118,8 @@ signals:
     void aboutToWrite();
 
 private:
+    // load(), with the rows whose names the keyword matches added when there is one.
+    void loadRows(const QString &condition, const QVariantList &bindings, const HerbKeyword *names);
     [[nodiscard]] const QVariant &stored(int row, int column) const;
     // Reads the page's rows by their 编号; throws std::runtime_error when the statement fails.
     void readPage(std::size_t page) const;

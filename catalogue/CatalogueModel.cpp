@@ -33,11 +33,25 @@ CatalogueModel::CatalogueModel(CatalogueConnection &connection, QObject *parent)
 
 void CatalogueModel::load(const QString &condition, const QVariantList &bindings)
 {
+    loadRows(condition, bindings, nullptr);
+}
+
+void CatalogueModel::loadRows(const QString &condition, const QVariantList &bindings, const HerbKeyword *names)
+{
     beginResetModel();
     forget();
+    QSqlDatabase db;
+    bool reading = false;
     try {
-        const QSqlDatabase db = m_connection.database();
+        db = m_connection.database();
         m_columns = execute(db, ListingQuery + QStringLiteral(" limit 0")).record();
+        // The condition's rows and the names' rows from one state of the copy.
+        if (names != nullptr && names->isLatin()) {
+            if (!db.transaction()) {
+                fail(db.lastError());
+            }
+            reading = true;
+        }
         // One pass finds and counts the rows, the condition run once per row. The listing is in the
         // order of 编号; without a condition SQLite reads 编号 from a smaller index than the table, in
         // that index's order, so they are sorted here rather than by an "order by" that would make it
@@ -53,13 +67,26 @@ void CatalogueModel::load(const QString &condition, const QVariantList &bindings
         if (query.lastError().isValid()) {
             fail(query.lastError());
         }
+        query.finish();
+        if (reading) {
+            const std::vector<qint64> named = m_connection.namesMatching(*names);
+            m_numbers.insert(m_numbers.end(), named.cbegin(), named.cend());
+            if (!db.commit()) {
+                fail(db.lastError());
+            }
+            reading = false;
+        }
         std::sort(m_numbers.begin(), m_numbers.end());
+        m_numbers.erase(std::unique(m_numbers.begin(), m_numbers.end()), m_numbers.end());
         m_pages.resize((m_numbers.size() + PageRows - 1) / PageRows);
         if (!m_pages.empty()) {
             readPage(0);
         }
         m_open = true;
     } catch (...) {
+        if (reading) {
+            db.rollback();
+        }
         forget();
         endResetModel();
         throw;
@@ -70,7 +97,8 @@ void CatalogueModel::load(const QString &condition, const QVariantList &bindings
 void CatalogueModel::search(const QString &keyword)
 {
     if (canBePattern(keyword, m_connection)) {
-        load(SearchCondition, searchBindings(keyword));
+        const HerbKeyword names(keyword);
+        loadRows(SearchCondition, searchBindings(keyword), &names);
     } else {
         clear();
     }

@@ -1,14 +1,9 @@
 #include "HerbMatch.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 #include <string_view>
 
 namespace qorvanel::catalogue {
@@ -102,6 +97,25 @@ void foldInto(QStringView pinyin, QString &letters, QList<qsizetype> &syllableSt
     });
 }
 
+// Text in UTF-8 decoded into UTF-16 in a buffer on the stack: a search reads a row's text for
+// every row, and neither a new string nor SQLite's own conversion is cheap enough for that.
+class Utf16Text
+{
+public:
+    explicit Utf16Text(QByteArrayView utf8)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        m_text.resize(decoder.requiredSpace(utf8.size()));
+        m_text.resize(decoder.appendToBuffer(m_text.data(), utf8) - m_text.data());
+    }
+
+    [[nodiscard]] QStringView view() const { return {m_text.constData(), m_text.size()}; }
+
+private:
+    QVarLengthArray<QChar, 256> m_text;
+};
+
 } // namespace
 
 FoldedPinyin foldPinyin(QStringView pinyin)
@@ -113,6 +127,11 @@ FoldedPinyin foldPinyin(QStringView pinyin)
     folded.syllableStarts.reserve(pinyin.size());
     foldInto(pinyin, folded.letters, folded.syllableStarts, folded.initials);
     return folded;
+}
+
+FoldedPinyin foldPinyin(QByteArrayView pinyin)
+{
+    return foldPinyin(Utf16Text(pinyin).view());
 }
 
 HerbKeyword::HerbKeyword(QString keyword)
@@ -195,116 +214,6 @@ bool HerbKeyword::matchesLatin(QByteArrayView latinName) const
         }
     }
     return false;
-}
-
-namespace {
-
-constexpr int KeywordArgument = 1;
-
-// A value's text in UTF-16, decoded into a buffer on the stack: a search reads a row's text for
-// every row, and neither a new string nor SQLite's own conversion is cheap enough for that.
-class ValueText
-{
-public:
-    explicit ValueText(sqlite3_value *value)
-    {
-        const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
-                                  sqlite3_value_bytes(value));
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        m_text.resize(decoder.requiredSpace(utf8.size()));
-        m_text.resize(decoder.appendToBuffer(m_text.data(), utf8) - m_text.data());
-    }
-
-    [[nodiscard]] QStringView view() const { return {m_text.constData(), m_text.size()}; }
-
-private:
-    QVarLengthArray<QChar, 256> m_text;
-};
-
-// The keyword is one bound parameter, the same for every row, so SQLite keeps its prepared form
-// for the whole statement: it is folded once per search, not once per row.
-const HerbKeyword *preparedKeyword(sqlite3_context *context, sqlite3_value *keyword)
-{
-    if (const auto *prepared = static_cast<const HerbKeyword *>(sqlite3_get_auxdata(context, KeywordArgument))) {
-        return prepared;
-    }
-    sqlite3_set_auxdata(context, KeywordArgument, new HerbKeyword(ValueText(keyword).view().toString()),
-                        [](void *prepared) { delete static_cast<HerbKeyword *>(prepared); });
-    // SQLite deletes it at once when it cannot keep it.
-    return static_cast<const HerbKeyword *>(sqlite3_get_auxdata(context, KeywordArgument));
-}
-
-// Every distinct pinyin of a connection's catalogue, folded. Keyed by the stored text itself, so an
-// edited row simply misses and is folded afresh; it holds no more entries than the column has values.
-class FoldedPinyinCache
-{
-public:
-    const FoldedPinyin &folded(sqlite3_value *value)
-    {
-        const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
-                                  sqlite3_value_bytes(value));
-        // Looked up without copying the value: after the first search nearly every call is a hit.
-        const auto found = m_folded.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
-        if (found != m_folded.cend()) {
-            return *found;
-        }
-        return *m_folded.insert(utf8.toByteArray(), foldPinyin(ValueText(value).view()));
-    }
-
-private:
-    QHash<QByteArray, FoldedPinyin> m_folded;
-};
-
-// Answers the row with 1 or 0; a null argument is 0. No exception may cross SQLite's C frames.
-template <typename Answer> void answerRow(sqlite3_context *context, sqlite3_value **arguments, Answer answer)
-{
-    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL ||
-        sqlite3_value_type(arguments[KeywordArgument]) == SQLITE_NULL) {
-        sqlite3_result_int(context, 0);
-        return;
-    }
-    try {
-        const HerbKeyword *keyword = preparedKeyword(context, arguments[KeywordArgument]);
-        if (keyword == nullptr) {
-            sqlite3_result_error_nomem(context);
-            return;
-        }
-        // A Chinese keyword is turned away before the row's text is even read.
-        sqlite3_result_int(context, keyword->isLatin() && answer(*keyword, arguments[0]) ? 1 : 0);
-    } catch (const std::bad_alloc &) {
-        sqlite3_result_error_nomem(context);
-    }
-}
-
-void pinyinMatches(sqlite3_context *context, int, sqlite3_value **arguments)
-{
-    auto *cache = static_cast<FoldedPinyinCache *>(sqlite3_user_data(context));
-    answerRow(context, arguments, [cache](const HerbKeyword &keyword, sqlite3_value *pinyin) {
-        return keyword.matchesPinyin(cache->folded(pinyin));
-    });
-}
-
-void latinMatches(sqlite3_context *context, int, sqlite3_value **arguments)
-{
-    answerRow(context, arguments, [](const HerbKeyword &keyword, sqlite3_value *latinName) {
-        return keyword.matchesLatin(QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(latinName)),
-                                                   sqlite3_value_bytes(latinName)));
-    });
-}
-
-} // namespace
-
-void registerHerbMatching(sqlite3 *db)
-{
-    // SQLite owns the cache from here and deletes it with the connection, even when it refuses.
-    if (sqlite3_create_function_v2(db, "PinyinMatches", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new FoldedPinyinCache,
-                                   &pinyinMatches, nullptr, nullptr,
-                                   [](void *cache) { delete static_cast<FoldedPinyinCache *>(cache); }) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "LatinMatches", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &latinMatches,
-                                   nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw std::runtime_error("cannot register the herb matching functions on the catalogue connection");
-    }
 }
 
 } // namespace qorvanel::catalogue

@@ -1,13 +1,11 @@
 // Matching a keyword typed in Latin letters against a herb's pinyin and its Latin name: the rules,
-// and the SQL functions PinyinMatches() and LatinMatches() that the search runs them through.
+// which the main window's search applies in memory (HerbNames.h).
 #pragma once
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
-
-struct sqlite3;
 
 namespace qorvanel::catalogue {
 
@@ -27,6 +25,8 @@ struct FoldedPinyin
     QString initials;                // "rs"
 };
 [[nodiscard]] FoldedPinyin foldPinyin(QStringView pinyin);
+// The same on the pinyin as UTF-8, as SQLite holds it.
+[[nodiscard]] FoldedPinyin foldPinyin(QByteArrayView pinyin);
 
 // One keyword, prepared once per search.
 class HerbKeyword
@@ -54,10 +54,5 @@ private:
     QString m_asciiFolded; // the keyword in lower case when it is all ASCII, else empty
     bool m_latin;          // whether the keyword can match a Latin name at all
 };
-
-// Registers PinyinMatches(pinyin, keyword) and LatinMatches(latinName, keyword), each true (1) or
-// false (0); a null argument is false. Each distinct pinyin is folded once for as long as the
-// connection lives, not once per search. Throws std::runtime_error when SQLite refuses them.
-void registerHerbMatching(sqlite3 *db);
 
 } // namespace qorvanel::catalogue

@@ -136,6 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (const bool got = prepared.matchesPinyin(pinyin); got != pinyinReference(keyword, pinyin)) {
         differ("pinyin", keyword, pinyin, got);
     }
+    // As the search reads it: the pinyin's UTF-8 bytes, as SQLite holds them, folded once.
+    if (const bool got = prepared.matchesPinyin(foldPinyin(QByteArrayView(pinyin.toUtf8())));
+        got != pinyinReference(keyword, pinyin)) {
+        differ("pinyin as UTF-8", keyword, pinyin, got);
+    }
     if (const bool got = prepared.matchesLatin(latinName); got != latinReference(keyword, latinName)) {
         differ("Latin name", keyword, latinName, got);
     }

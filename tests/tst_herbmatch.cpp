@@ -1,9 +1,7 @@
-// Matching a keyword in Latin letters against pinyin and Latin names, alone and as SQL functions.
+// Matching a keyword in Latin letters against pinyin and Latin names.
 #include "HerbMatch.h"
 
 #include <QTest>
-
-#include <sqlite3.h>
 
 using namespace qorvanel::catalogue;
 
@@ -20,10 +18,6 @@ private slots:
     void pinyin();
     void latinName_data();
     void latinName();
-    void sqlFunctions_data();
-    void sqlFunctions();
-    void manyRowsThroughOneStatement();
-    void editedPinyinIsFoldedAfresh();
 };
 
 void TestHerbMatch::latinKeyword_data()
@@ -160,6 +154,9 @@ void TestHerbMatch::latinName_data()
     QTest::newRow("hyphen kept") << QStringLiteral("l-Born") << QStringLiteral("l-Borneolum") << true;
     QTest::newRow("hyphen not ignored") << QStringLiteral("lBorn") << QStringLiteral("l-Borneolum") << false;
     QTest::newRow("Chinese keyword") << QStringLiteral("人参") << QStringLiteral("人参 Ginseng") << false;
+    QTest::newRow("at the very end") << QStringLiteral("dix") << QStringLiteral("Radix") << true;
+    QTest::newRow("accented name") << QStringLiteral("coptidis") << QStringLiteral("Rhizóma Coptidis") << true;
+    QTest::newRow("accented letter is its own") << QStringLiteral("rhizoma") << QStringLiteral("Rhizóma") << false;
 }
 
 void TestHerbMatch::latinName()
@@ -167,109 +164,10 @@ void TestHerbMatch::latinName()
     QFETCH(QString, keyword);
     QFETCH(QString, latinName);
     QFETCH(bool, matches);
-    QCOMPARE(HerbKeyword(keyword).matchesLatin(latinName), matches);
-}
-
-namespace {
-
-// An in-memory database with the functions registered, closed on destruction.
-struct MemoryDatabase
-{
-    MemoryDatabase()
-    {
-        if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-            qFatal("cannot open an in-memory database");
-        }
-        registerHerbMatching(db);
-    }
-    ~MemoryDatabase() { sqlite3_close(db); }
-    MemoryDatabase(const MemoryDatabase &) = delete;
-    MemoryDatabase &operator=(const MemoryDatabase &) = delete;
-
-    // The integer answer of a one-row statement with the keyword bound to its one parameter.
-    int answer(const char *statement, const QVariant &keyword)
-    {
-        sqlite3_stmt *query = nullptr;
-        if (sqlite3_prepare_v2(db, statement, -1, &query, nullptr) != SQLITE_OK) {
-            qFatal("%s", sqlite3_errmsg(db));
-        }
-        if (!keyword.isNull()) {
-            const QByteArray text = keyword.toString().toUtf8();
-            sqlite3_bind_text(query, 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
-        const int result = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
-        sqlite3_finalize(query);
-        return result;
-    }
-
-    sqlite3 *db = nullptr;
-};
-
-} // namespace
-
-void TestHerbMatch::sqlFunctions_data()
-{
-    QTest::addColumn<QByteArray>("statement");
-    QTest::addColumn<QVariant>("keyword");
-    QTest::addColumn<int>("answer");
-
-    QTest::newRow("pinyin") << QByteArray("SELECT PinyinMatches('rén shēn', ?)") << QVariant(QStringLiteral("rs")) << 1;
-    QTest::newRow("pinyin, no match") << QByteArray("SELECT PinyinMatches('rén shēn', ?)")
-                                      << QVariant(QStringLiteral("dg")) << 0;
-    QTest::newRow("Latin") << QByteArray("SELECT LatinMatches('Ginseng Radix', ?)") << QVariant(QStringLiteral("radix"))
-                           << 1;
-    QTest::newRow("Latin, any case") << QByteArray("SELECT LatinMatches('GINSENG RADIX', ?)")
-                                     << QVariant(QStringLiteral("seNG r")) << 1;
-    QTest::newRow("Latin, at the very end")
-        << QByteArray("SELECT LatinMatches('Radix', ?)") << QVariant(QStringLiteral("dix")) << 1;
-    QTest::newRow("Latin, no match") << QByteArray("SELECT LatinMatches('Radix', ?)")
-                                     << QVariant(QStringLiteral("dixa")) << 0;
-    QTest::newRow("Latin, % is plain") << QByteArray("SELECT LatinMatches('Radix', ?)")
-                                       << QVariant(QStringLiteral("r%x")) << 0;
-    QTest::newRow("Latin, accented name")
-        << QByteArray("SELECT LatinMatches('Rhizóma Coptidis', ?)") << QVariant(QStringLiteral("coptidis")) << 1;
-    QTest::newRow("Latin, accented letter is its own")
-        << QByteArray("SELECT LatinMatches('Rhizóma', ?)") << QVariant(QStringLiteral("rhizoma")) << 0;
-    QTest::newRow("Latin, Chinese keyword")
-        << QByteArray("SELECT LatinMatches('人参', ?)") << QVariant(QStringLiteral("人参")) << 0;
-    QTest::newRow("null column") << QByteArray("SELECT LatinMatches(NULL, ?)") << QVariant(QStringLiteral("radix"))
-                                 << 0;
-    QTest::newRow("null keyword") << QByteArray("SELECT PinyinMatches('rén shēn', ?)") << QVariant() << 0;
-}
-
-void TestHerbMatch::sqlFunctions()
-{
-    QFETCH(QByteArray, statement);
-    QFETCH(QVariant, keyword);
-    QFETCH(int, answer);
-    MemoryDatabase memory;
-    QCOMPARE(memory.answer(statement.constData(), keyword), answer);
-}
-
-void TestHerbMatch::manyRowsThroughOneStatement()
-{
-    // Many rows through one statement: the prepared keyword is kept and reused, and answers each
-    // row on its own.
-    MemoryDatabase memory;
-    QCOMPARE(memory.answer("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                           "SELECT sum(PinyinMatches(CASE i % 4 WHEN 0 THEN 'rén shēn' ELSE 'dāng guī' END, ?)) "
-                           "FROM n",
-                           QStringLiteral("renshen")),
-             250);
-}
-
-void TestHerbMatch::editedPinyinIsFoldedAfresh()
-{
-    // Each pinyin is folded once per connection, by its stored text: a row whose pinyin changes
-    // must be matched by its new text, not by the fold of the old one.
-    MemoryDatabase memory;
-    QVERIFY(sqlite3_exec(memory.db, "CREATE TABLE db (拼音 TEXT); INSERT INTO db VALUES ('rén shēn')", nullptr, nullptr,
-                         nullptr) == SQLITE_OK);
-    const char *statement = "SELECT count(*) FROM db WHERE PinyinMatches(拼音, ?)";
-    QCOMPARE(memory.answer(statement, QStringLiteral("renshen")), 1);
-    QVERIFY(sqlite3_exec(memory.db, "UPDATE db SET 拼音 = 'dāng guī'", nullptr, nullptr, nullptr) == SQLITE_OK);
-    QCOMPARE(memory.answer(statement, QStringLiteral("renshen")), 0);
-    QCOMPARE(memory.answer(statement, QStringLiteral("dg")), 1);
+    const HerbKeyword prepared(keyword);
+    QCOMPARE(prepared.matchesLatin(latinName), matches);
+    // As SQLite hands the name over: UTF-8, all-ASCII names on a path of their own.
+    QCOMPARE(prepared.matchesLatin(QByteArrayView(latinName.toUtf8())), matches);
 }
 
 QTEST_GUILESS_MAIN(TestHerbMatch)

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -56,6 +57,8 @@ private slots:
     void search();
     void emptyKeywordIsRefused();
     void refreshAfterSearch();
+    void editedPinyinIsSearchedByItsNewText();
+    void latinNameChangedElsewhereIsSearched();
 
 private:
     std::unique_ptr<WindowFixture> m_fixture;
@@ -179,6 +182,40 @@ void TestSearch::refreshAfterSearch()
     QTest::mouseClick(m_fixture->control<QPushButton>("Button_Refresh"), Qt::LeftButton);
     QCOMPARE(m_fixture->grid()->model()->rowCount(), herbs().size());
     QCOMPARE(m_fixture->statusText(), QStringLiteral("共%1条信息").arg(herbs().size()));
+}
+
+void TestSearch::editedPinyinIsSearchedByItsNewText()
+{
+    // The first search has read every pinyin; the edit in the grid must not leave it reading the old one.
+    m_fixture->search(QStringLiteral("renshen"));
+    QCOMPARE(m_fixture->column(2), QStringList{QStringLiteral("人参")});
+    QTableView *grid = m_fixture->grid();
+    const QModelIndex pinyin = grid->model()->index(0, 4);
+    grid->setCurrentIndex(pinyin);
+    grid->edit(pinyin);
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("xin yi"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("xin yi"));
+
+    m_fixture->search(QStringLiteral("xinyi"));
+    QCOMPARE(m_fixture->column(2), QStringList{QStringLiteral("人参")});
+    m_fixture->search(QStringLiteral("renshen"));
+    QCOMPARE(m_fixture->messages, QStringList{NoMatch});
+}
+
+void TestSearch::latinNameChangedElsewhereIsSearched()
+{
+    m_fixture->search(QStringLiteral("ephedrae"));
+    QCOMPARE(m_fixture->column(2), QStringList{QStringLiteral("麻黄")});
+    testsupport::onTemporaryCopy(*m_fixture,
+                                 QStringLiteral("UPDATE db SET 拉丁语 = 'Magnoliae Flos' WHERE 中药名 = '麻黄'"));
+    m_fixture->search(QStringLiteral("magnoliae"));
+    QCOMPARE(m_fixture->column(2), QStringList{QStringLiteral("麻黄")});
+    m_fixture->search(QStringLiteral("ephedrae"));
+    QCOMPARE(m_fixture->messages, QStringList{NoMatch});
 }
 
 QTEST_MAIN(TestSearch)
