@@ -20,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QHeaderView>
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +187,37 @@ private:
     WindowFixture m_fixture;
 };
 
+// A bare text box like the description (its size, frame, scroll bars and wrapping) in the given
+// font, showing each text once, laid out and painted: the median in milliseconds. shown takes the
+// box as it painted the first text.
+double textBoxMs(const QTextEdit &like, const QFont &font, const QStringList &texts, QImage *shown)
+{
+    QTextEdit box;
+    box.setFixedSize(like.size());
+    box.setFrameShape(like.frameShape());
+    box.setVerticalScrollBarPolicy(like.verticalScrollBarPolicy());
+    box.setHorizontalScrollBarPolicy(like.horizontalScrollBarPolicy());
+    box.setLineWrapMode(like.lineWrapMode());
+    box.setReadOnly(like.isReadOnly());
+    box.setFont(font);
+    box.show();
+    QCoreApplication::processEvents();
+    qsizetype next = 0;
+    const double ms = medianMs(
+        static_cast<int>(texts.size()),
+        [&] {
+            box.setPlainText(texts[next++]);
+            box.repaint();
+        },
+        [&] {
+            box.clear();
+            QCoreApplication::processEvents();
+        });
+    box.setPlainText(texts.front());
+    *shown = box.grab().toImage();
+    return ms;
+}
+
 void timingFigures()
 {
     auto window = std::make_unique<Window>();
@@ -230,6 +264,7 @@ void timingFigures()
         // grid, scrolled to outside the timing.
         int row = 10;
         QPoint next;
+        QStringList described; // what each of those clicks showed, for the floor below
         const double fresh = medianMs(
             51,
             [&] {
@@ -237,6 +272,9 @@ void timingFigures()
                 QCoreApplication::processEvents();
             },
             [&] {
+                if (row > 10) {
+                    described << description->toPlainText();
+                }
                 description->clear();
                 const QModelIndex herb = grid->model()->index(row++, 2);
                 grid->scrollTo(herb);
@@ -244,6 +282,25 @@ void timingFigures()
                 QCoreApplication::processEvents();
             });
         print("click on a herb not shown before", fresh, "ms", "the plate decoded and painted in a bare label", decode);
+        described << description->toPlainText();
+        // The floor of that click: the same descriptions in a bare text box, their glyphs new to it.
+        // Qt keeps a font engine, with the glyphs it has loaded, per font request and thread, and the
+        // style strategy is part of the request: this font draws the same pixels (checked) from an
+        // engine of its own that has loaded none of these glyphs, where the window's has them all.
+        QFont unloaded = description->font();
+        unloaded.setStyleStrategy(QFont::PreferQuality);
+        QImage loadedShown;
+        QImage unloadedShown;
+        const double loadedText = textBoxMs(*description, description->font(), described, &loadedShown);
+        const double newText = textBoxMs(*description, unloaded, described, &unloadedShown);
+        check(!loadedShown.isNull() && loadedShown == unloadedShown,
+              "the font with an engine of its own draws other pixels than the description's");
+        print("floor: those descriptions in a bare QTextEdit, glyphs new", newText, "ms",
+              "the plate decoded and painted in a bare label", decode);
+        print("the same descriptions in a bare QTextEdit, glyphs loaded", loadedText, "ms",
+              "the plate decoded and painted in a bare label", decode);
+        print("floor: click on a herb not shown before", fresh, "ms",
+              "its description alone in a bare QTextEdit, glyphs new", newText);
     }
 
     for (const int copies : {1, Copies}) {

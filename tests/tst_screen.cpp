@@ -1,5 +1,6 @@
 // What a person sees after a warm start, and after the first click on a herb, compared pixel for
 // pixel with screenshots kept beside the tests: changes made for speed must not change the screen.
+// The grid's ▶ is compared, after each way of moving it, with a fresh paint of the window.
 // With QORVANEL_WRITE_SCREENS set to a folder, the screenshots are written there instead.
 #include "MessageBox.h"
 #include "Style.h"
@@ -7,10 +8,14 @@
 #include "WindowFixture.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 using namespace qorvanel;
 using testsupport::WindowFixture;
@@ -67,6 +72,8 @@ private slots:
     }
     void warmStart();
     void afterAClick();
+    void recordIndicatorAsShown_data();
+    void recordIndicatorAsShown();
 
 private:
     // A start after a first one has put the pictures in place.
@@ -93,6 +100,41 @@ void TestScreen::afterAClick()
     fixture.clickRow(3);
     QTRY_VERIFY(!fixture.control<QLabel>("Image2")->pixmap().isNull());
     compareWithKept(screenOf(fixture.window()), QStringLiteral("after-a-click.png"));
+}
+
+void TestScreen::recordIndicatorAsShown_data()
+{
+    QTest::addColumn<std::function<void(WindowFixture &)>>("move");
+    QTest::addColumn<int>("row"); // the row marked after the move
+    QTest::newRow("a click further down") << std::function([](WindowFixture &f) { f.clickRow(5); }) << 5;
+    QTest::newRow("a click further up") << std::function([](WindowFixture &f) { f.clickRow(0); }) << 0;
+    QTest::newRow("the same row again") << std::function([](WindowFixture &f) { f.clickRow(2); }) << 2;
+    QTest::newRow("Down") << std::function([](WindowFixture &f) { QTest::keyClick(f.grid(), Qt::Key_Down); }) << 3;
+    QTest::newRow("Up") << std::function([](WindowFixture &f) { QTest::keyClick(f.grid(), Qt::Key_Up); }) << 1;
+    QTest::newRow("the wheel towards the user")
+        << std::function([](WindowFixture &f) { testsupport::turnWheel(f.grid(), QPoint(0, -120)); }) << 3;
+    QTest::newRow("a search") << std::function([](WindowFixture &f) { f.search(QStringLiteral("人参")); }) << 0;
+}
+
+// The ▶ as the screen holds it, not as a fresh paint of the whole window would draw it: a row that
+// lost it must have been painted again as well as the row that got it.
+void TestScreen::recordIndicatorAsShown()
+{
+    QFETCH(std::function<void(WindowFixture &)>, move);
+    QFETCH(int, row);
+    WindowFixture fixture;
+    startWarm(fixture);
+    fixture.clickRow(2);
+    QCoreApplication::processEvents();
+    move(fixture);
+    QCOMPARE(fixture.grid()->currentIndex().row(), row);
+    ui::TForm1 &window = fixture.window();
+    QCoreApplication::processEvents();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QHeaderView *indicator = fixture.grid()->verticalHeader();
+    const QRect area(indicator->mapTo(&window, QPoint(0, 0)), indicator->size());
+    QVERIFY(!shown.copy(area).isNull());
+    QCOMPARE(shown.copy(area), screenOf(window).copy(area));
 }
 
 QTEST_MAIN(TestScreen)

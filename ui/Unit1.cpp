@@ -93,6 +93,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return {maximumWidth(), defaultSectionSize()}; }
 
 protected:
+    // QHeaderView paints again the sections of the row the current index leaves and of the row it
+    // enters, which moves the ▶; nothing else of the column is painted for it.
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
         QStyleOptionHeader option;
@@ -175,8 +177,6 @@ TForm1::TForm1(Environment environment, QWidget *parent)
             [this](const QString &text) { m_environment.message(text); });
     // The check applies the herbs as packaged, not as the grid is about to change them.
     connect(m_model.get(), &catalogue::CatalogueModel::aboutToWrite, this, &TForm1::readPackagedHerbs);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid->verticalHeader()->viewport(),
-            qOverload<>(&QWidget::update));
 
     const auto bind = [this](QPushButton *button, void (TForm1::*handler)()) {
         connect(button, &QPushButton::clicked, this,
