@@ -97,8 +97,8 @@ void foldInto(QStringView pinyin, QString &letters, QList<qsizetype> &syllableSt
     });
 }
 
-// Text in UTF-8 decoded into UTF-16 in a buffer on the stack: a search reads a row's text for
-// every row, and neither a new string nor SQLite's own conversion is cheap enough for that.
+// Text in UTF-8 decoded into UTF-16 in a buffer on the stack: a catalogue's pinyin is read as SQLite
+// holds it, and only its fold is kept, so no string of its own is needed on the way.
 class Utf16Text
 {
 public:
