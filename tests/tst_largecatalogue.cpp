@@ -132,12 +132,8 @@ void TestLargeCatalogue::editingAFarRowWritesItBack()
     const int row = m_packagedRows * Copies - 3;
     const QModelIndex name = grid->model()->index(row, 2);
     grid->scrollTo(name);
-    grid->setCurrentIndex(name);
-    grid->edit(name);
-    auto *editor = grid->findChild<QLineEdit *>();
+    auto *editor = testsupport::typeIntoCell(grid, name, QStringLiteral("Far herb"));
     QVERIFY(editor != nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Far herb"));
     QTest::keyClick(editor, Qt::Key_Return);
 
     QTRY_COMPARE(cell(grid, row, 2), QStringLiteral("Far herb"));

@@ -95,12 +95,8 @@ void TestListing::editSeenByNextListing()
 {
     QTableView *grid = m_fixture->grid();
     const QModelIndex name = grid->model()->index(1, 2);
-    grid->setCurrentIndex(name);
-    grid->edit(name);
-    auto *editor = grid->findChild<QLineEdit *>();
+    auto *editor = testsupport::typeIntoCell(grid, name, QStringLiteral("Edited herb"));
     QVERIFY(editor != nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Edited herb"));
     QTest::keyClick(editor, Qt::Key_Return);
 
     QTRY_COMPARE(cell(grid, 1, 2), QStringLiteral("Edited herb")); // the editor commits on the next turn

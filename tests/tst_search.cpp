@@ -191,12 +191,8 @@ void TestSearch::editedPinyinIsSearchedByItsNewText()
     QCOMPARE(m_fixture->column(2), QStringList{QStringLiteral("人参")});
     QTableView *grid = m_fixture->grid();
     const QModelIndex pinyin = grid->model()->index(0, 4);
-    grid->setCurrentIndex(pinyin);
-    grid->edit(pinyin);
-    auto *editor = grid->findChild<QLineEdit *>();
+    auto *editor = testsupport::typeIntoCell(grid, pinyin, QStringLiteral("xin yi"));
     QVERIFY(editor != nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("xin yi"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("xin yi"));
 

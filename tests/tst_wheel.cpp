@@ -81,12 +81,7 @@ void TestWheel::pendingEditIsSavedFirst()
 {
     QTableView *grid = m_fixture->grid();
     const QModelIndex alias = grid->model()->index(0, 5);
-    grid->setCurrentIndex(alias);
-    grid->edit(alias);
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor != nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("typed, not yet saved"));
+    QVERIFY(testsupport::typeIntoCell(grid, alias, QStringLiteral("typed, not yet saved")) != nullptr);
 
     turnWheel(grid, QPoint(0, -120));
     QCOMPARE(grid->currentIndex().row(), 1);

@@ -94,6 +94,18 @@ bool turnWheel(QTableView *grid, QPoint delta)
     return wheel.isAccepted();
 }
 
+QLineEdit *typeIntoCell(QTableView *grid, const QModelIndex &cell, const QString &text)
+{
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = grid->findChild<QLineEdit *>();
+    if (editor != nullptr) {
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    return editor;
+}
+
 QString WindowFixture::statusText() const
 {
     return control<QLabel>("StatusBar1Panel0")->text();

@@ -11,6 +11,8 @@
 #include <memory>
 #include <unistd.h>
 
+class QLineEdit;
+class QModelIndex;
 class QTableView;
 
 namespace qorvanel::testsupport {
@@ -87,6 +89,10 @@ void multiplyCatalogue(WindowFixture &fixture, int copies);
 
 // One wheel event at the grid's viewport; whether something took it.
 bool turnWheel(QTableView *grid, QPoint delta);
+
+// Makes the cell current, opens its editor and types the text over what it holds, not yet
+// committed; the editor, or null when none opened.
+QLineEdit *typeIntoCell(QTableView *grid, const QModelIndex &cell, const QString &text);
 
 // The packaged database as the executable carries it.
 QByteArray packagedDatabase();
